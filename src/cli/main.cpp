@@ -128,15 +128,17 @@ int main(int argc, char* argv[]) {
     po::options_description described("Options");
     described.add_options()
         ("help,h", "Show this help message and exit")
-        ("url", po::value(&options.url)->default_value(default_url), "URL to scrape")
-        ("text-file", po::value(&options.text_file), "Text file to parse instead of URL")
-        ("output", po::value(&options.output)->default_value(calendar_default_file), "Output HTML file")
-        ("json", po::value(&options.json)->default_value(course_file_default), "Output JSON file");
+        ("url", po::value(&options.url)->value_name("URL")->default_value(default_url), "URL to scrape")
+        ("text-file", po::value(&options.text_file)->value_name("TEXT_FILE"), "Text file to parse instead of URL")
+        ("output", po::value(&options.output)->value_name("OUTPUT")->default_value(calendar_default_file), "Output HTML file")
+        ("json", po::value(&options.json)->value_name("JSON")->default_value(course_file_default), "Output JSON file");
 
     const std::string usage = "usage: corvane_scraper [--help] [--url URL] [--text-file TEXT_FILE] [--output OUTPUT] [--json JSON]";
     po::variables_map values;
     try {
-        po::store(po::parse_command_line(argc, argv, described), values);
+        // No positional arguments: a stray word is a usage error, not something silently ignored.
+        const po::positional_options_description no_positionals;
+        po::store(po::command_line_parser(argc, argv).options(described).positional(no_positionals).run(), values);
         po::notify(values);
     } catch (const po::error& error) {
         std::cerr << usage << "\ncorvane_scraper: error: " << error.what() << '\n';

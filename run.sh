@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and turns the bundled sample listing into a calendar page.
+# Arguments go to corvane_scraper (for example --output my_calendar.html, or --url ... for a live site).
+set -euo pipefail
+root="$(cd "$(dirname "$0")" && pwd)"
+"$root/scripts/setup.sh"
+"$root/scripts/build.sh"
+
+scraper="$root/build/src/cli/corvane_scraper"
+if (($# == 0)); then
+  set -- --text-file "$root/examples/corvane_sample_listing.html"
+fi
+"$scraper" "$@"
+
+output="corvane_course_calendar.html"
+json="courses_data.json"
+while (($#)); do
+  case "$1" in
+    --output=*) output="${1#*=}" ;;
+    --json=*) json="${1#*=}" ;;
+    --o|--ou|--out|--outp|--outpu|--output) output="${2:-$output}"; shift ;;
+    --j|--js|--jso|--json) json="${2:-$json}"; shift ;;
+  esac
+  shift
+done
+echo "Calendar page: $(realpath -m "$output")"
+echo "Course file:   $(realpath -m "$json")"

@@ -1,0 +1,200 @@
+#include "loopback_server.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <stdexcept>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace corvane::testing {
+
+namespace {
+
+int bound_loopback_socket(int& port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        throw std::runtime_error("socket failed");
+    }
+    const int yes = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        throw std::runtime_error("bind failed");
+    }
+    socklen_t length = sizeof address;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    port = ntohs(address.sin_port);
+    return fd;
+}
+
+const char* reason(int status) {
+    switch (status) {
+        case 200: return "OK";
+        case 301: return "Moved Permanently";
+        case 302: return "Found";
+        case 404: return "Not Found";
+        case 500: return "Internal Server Error";
+        case 503: return "Service Unavailable";
+        default: return "Status";
+    }
+}
+
+void send_all(int fd, const std::string& data) {
+    std::size_t sent = 0;
+    while (sent < data.size()) {
+        const ssize_t n = ::send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0) {
+            return;
+        }
+        sent += static_cast<std::size_t>(n);
+    }
+}
+
+}  // namespace
+
+LoopbackServer::LoopbackServer(Handler handler) : handler_(std::move(handler)) {
+    listener_ = bound_loopback_socket(port_);
+    if (::listen(listener_, 64) != 0 || ::pipe2(wake_, O_CLOEXEC) != 0) {
+        ::close(listener_);
+        throw std::runtime_error("listen failed");
+    }
+    acceptor_ = std::thread([this] { accept_loop(); });
+}
+
+LoopbackServer::~LoopbackServer() {
+    stop();
+}
+
+std::string LoopbackServer::base_url() const {
+    return "http://127.0.0.1:" + std::to_string(port_);
+}
+
+std::vector<HttpExchange> LoopbackServer::requests() const {
+    const std::lock_guard lock(mutex_);
+    return requests_;
+}
+
+void LoopbackServer::stop() {
+    if (stopping_.exchange(true)) {
+        return;
+    }
+    const char byte = 1;
+    [[maybe_unused]] const auto ignored = ::write(wake_[1], &byte, 1);
+    if (acceptor_.joinable()) {
+        acceptor_.join();
+    }
+    std::vector<std::thread> workers;
+    {
+        const std::lock_guard lock(mutex_);
+        workers.swap(workers_);
+    }
+    for (auto& worker : workers) {
+        worker.join();
+    }
+    ::close(listener_);
+    ::close(wake_[0]);
+    ::close(wake_[1]);
+}
+
+void LoopbackServer::accept_loop() {
+    while (!stopping_) {
+        pollfd watched[2] = {{listener_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+        if (::poll(watched, 2, -1) < 0) {
+            continue;
+        }
+        if ((watched[1].revents & POLLIN) != 0) {
+            return;
+        }
+        if ((watched[0].revents & POLLIN) != 0) {
+            const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (connection >= 0) {
+                const std::lock_guard lock(mutex_);
+                workers_.emplace_back([this, connection] { serve(connection); });
+            }
+        }
+    }
+}
+
+void LoopbackServer::serve(int connection) {
+    std::string request;
+    char buffer[4096];
+    while (request.find("\r\n\r\n") == std::string::npos && request.size() < (1 << 20)) {
+        pollfd watched[2] = {{connection, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+        if (::poll(watched, 2, 5000) <= 0 || (watched[1].revents & POLLIN) != 0) {
+            ::close(connection);
+            return;
+        }
+        const ssize_t n = ::recv(connection, buffer, sizeof buffer, 0);
+        if (n <= 0) {
+            ::close(connection);
+            return;
+        }
+        request.append(buffer, static_cast<std::size_t>(n));
+    }
+    HttpExchange exchange;
+    const auto line_end = request.find("\r\n");
+    const std::string request_line = request.substr(0, line_end);
+    const auto first_space = request_line.find(' ');
+    const auto second_space = request_line.find(' ', first_space + 1);
+    exchange.target = request_line.substr(first_space + 1, second_space - first_space - 1);
+    std::size_t at = line_end + 2;
+    while (at < request.size()) {
+        const auto end = request.find("\r\n", at);
+        if (end == std::string::npos || end == at) {
+            break;
+        }
+        const std::string header = request.substr(at, end - at);
+        const auto colon = header.find(':');
+        if (colon != std::string::npos) {
+            std::string name = header.substr(0, colon);
+            std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+            std::string value = header.substr(colon + 1);
+            value.erase(0, value.find_first_not_of(' '));
+            exchange.headers[name] = value;
+        }
+        at = end + 2;
+    }
+    {
+        const std::lock_guard lock(mutex_);
+        requests_.push_back(exchange);
+    }
+    const HttpReply reply = handler_(exchange);
+    if (reply.delay.count() > 0) {
+        pollfd wake{wake_[0], POLLIN, 0};
+        if (::poll(&wake, 1, static_cast<int>(reply.delay.count())) != 0) {
+            ::close(connection);
+            return;
+        }
+    }
+    std::string response = "HTTP/1.1 " + std::to_string(reply.status) + " " + reason(reply.status) + "\r\n";
+    if (!reply.content_type.empty()) {
+        response += "Content-Type: " + reply.content_type + "\r\n";
+    }
+    for (const auto& [name, value] : reply.headers) {
+        response += name + ": " + value + "\r\n";
+    }
+    response += "Content-Length: " + std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
+    response += reply.body;
+    send_all(connection, response);
+    ::shutdown(connection, SHUT_WR);
+    ::close(connection);
+}
+
+int unused_loopback_port() {
+    int port = 0;
+    const int fd = bound_loopback_socket(port);
+    ::close(fd);
+    return port;
+}
+
+}  // namespace corvane::testing
