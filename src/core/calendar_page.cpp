@@ -13,43 +13,6 @@ namespace {
 
 using ordered_json = nlohmann::ordered_json;
 
-std::string json_string(const std::string& text) {
-    return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
-// Writes a value on one line with ", " between items and ": " after keys.
-void append_spaced_json(std::string& out, const ordered_json& value) {
-    if (value.is_object()) {
-        out += '{';
-        bool first = true;
-        for (const auto& [key, member] : value.items()) {
-            if (!first) {
-                out += ", ";
-            }
-            first = false;
-            out += json_string(key);
-            out += ": ";
-            append_spaced_json(out, member);
-        }
-        out += '}';
-    } else if (value.is_array()) {
-        out += '[';
-        bool first = true;
-        for (const auto& item : value) {
-            if (!first) {
-                out += ", ";
-            }
-            first = false;
-            append_spaced_json(out, item);
-        }
-        out += ']';
-    } else if (value.is_string()) {
-        out += json_string(value.get<std::string>());
-    } else {
-        out += value.dump();
-    }
-}
-
 std::string escape_html(std::string_view text) {
     std::string escaped;
     escaped.reserve(text.size());
@@ -127,19 +90,34 @@ std::string courses_data_text(const std::vector<Course>& courses) {
     for (const auto& course : courses) {
         list.push_back(course_to_json(course));
     }
+    const std::string compact = list.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    // One pass over the compact text: a space after every "," and ":" outside strings, and every "<"
+    // (which only strings hold) as \u003c so that "</script>" cannot end the script element.
     std::string text;
-    append_spaced_json(text, list);
-    // "<" only ever stands inside strings here; escaping it keeps "</script>" out of the script element.
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (const char c : text) {
+    text.reserve(compact.size() + compact.size() / 8);
+    bool in_string = false;
+    bool escaped = false;
+    for (const char c : compact) {
         if (c == '<') {
-            escaped += "\\u003c";
-        } else {
-            escaped += c;
+            text += "\\u003c";
+            continue;
+        }
+        text += c;
+        if (in_string) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                in_string = false;
+            }
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == ',' || c == ':') {
+            text += ' ';
         }
     }
-    return escaped;
+    return text;
 }
 
 std::string semester_name(std::string_view code) {

@@ -85,10 +85,34 @@ bool Element::has_class(std::string_view name) const {
     return false;
 }
 
+namespace {
+
+// Known tags compare by gumbo's tag number; unknown ones by their written name.
+struct TagMatcher {
+    explicit TagMatcher(std::string_view tag) : name(tag) {
+        const std::string copy(tag);
+        number = gumbo_tag_enum(copy.c_str());
+    }
+    bool operator()(const GumboNode* node) const {
+        if (!is_element(node)) {
+            return false;
+        }
+        if (number != GUMBO_TAG_UNKNOWN) {
+            return node->v.element.tag == number;
+        }
+        return node->v.element.tag == GUMBO_TAG_UNKNOWN && tag_name(node) == name;
+    }
+    std::string_view name;
+    GumboTag number;
+};
+
+}  // namespace
+
 std::vector<Element> Element::descendants(std::string_view tag) const {
+    const TagMatcher matches(tag);
     std::vector<Element> found;
     walk(node_, [&](const GumboNode* node) {
-        if (is_element(node) && tag_name(node) == tag) {
+        if (matches(node)) {
             found.emplace_back(node);
         }
         return true;
@@ -98,6 +122,23 @@ std::vector<Element> Element::descendants(std::string_view tag) const {
 
 std::optional<Element> Element::first_descendant(std::string_view tag) const {
     return first_descendant(tag, [](const Element&) { return true; });
+}
+
+std::optional<Element> Element::first_matching(std::string_view tag,
+                                               const std::function<bool(const Element&)>& test) const {
+    const TagMatcher matches(tag);
+    std::optional<Element> found;
+    walk(node_, [&](const GumboNode* node) {
+        if (found) {
+            return false;
+        }
+        if (matches(node) && test(Element(node))) {
+            found.emplace(node);
+            return false;
+        }
+        return true;
+    });
+    return found;
 }
 
 std::string Element::text() const {

@@ -1,6 +1,7 @@
 // A parsed HTML document (gumbo behind a small RAII type) and plain views of its elements.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,15 +25,10 @@ public:
 
     // Every descendant element with this tag, at any depth, in document order.
     [[nodiscard]] std::vector<Element> descendants(std::string_view tag) const;
-    // The first such descendant for which `test` holds.
+    // The first such descendant (in document order) for which `test` holds.
     template <typename Test>
     [[nodiscard]] std::optional<Element> first_descendant(std::string_view tag, Test test) const {
-        for (const auto& element : descendants(tag)) {
-            if (test(element)) {
-                return element;
-            }
-        }
-        return std::nullopt;
+        return first_matching(tag, test);
     }
     [[nodiscard]] std::optional<Element> first_descendant(std::string_view tag) const;
 
@@ -41,6 +37,9 @@ public:
     [[nodiscard]] std::string text() const;
 
 private:
+    [[nodiscard]] std::optional<Element> first_matching(std::string_view tag,
+                                                        const std::function<bool(const Element&)>& test) const;
+
     const GumboInternalNode* node_;
 };
 
