@@ -189,6 +189,20 @@ TEST_F(ScraperCli, SavedPageWithoutCoursesWarns) {
     EXPECT_TRUE(result.out.ends_with("\n⚠️  WARNING: No courses found!\n   Try saving the webpage and using --text-file\n"));
 }
 
+TEST_F(ScraperCli, AFiftyMegabytePageIsReadWhole) {
+    std::string page = listing_page({course_row("1")});
+    const std::string filler = "<p class=\"notes\">Section notes, prerequisites and lab fees for this term.</p>\n";
+    page.reserve(50U << 20);
+    while (page.size() < (50U << 20)) {
+        page += filler;
+    }
+    page += listing_page({course_row("2")});
+    write("big.html", page);
+    const auto result = run({"--text-file", "big.html"});
+    EXPECT_EQ(result.status, 0) << result.out.substr(0, 2000);
+    EXPECT_NE(result.out.find("✅ Total courses scraped: 2 (after deduplication)"), std::string::npos);
+}
+
 TEST_F(ScraperCli, UnwritableOutputsAreErrorsThatKeepWhatWasWritten) {
     write("saved.html", listing_page({course_row("1")}));
     write("not_a_folder", "x");

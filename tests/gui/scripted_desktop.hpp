@@ -1,0 +1,49 @@
+// A desktop for tests: answers the question box as told and records every box and opened address.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <vector>
+
+#include "desktop.hpp"
+
+namespace corvane::testing {
+
+struct ShownBox {
+    QString kind;  // "error" or "question"
+    QString title;
+    QString text;
+    bool operator==(const ShownBox&) const = default;
+};
+
+class ScriptedDesktop final : public Desktop {
+public:
+    void show_error(QWidget* /*parent*/, const QString& title, const QString& message) override {
+        boxes.push_back({QStringLiteral("error"), title, message});
+    }
+    bool ask_yes_no(QWidget* /*parent*/, const QString& title, const QString& question) override {
+        boxes.push_back({QStringLiteral("question"), title, question});
+        return answer_yes;
+    }
+    bool open_url(const QUrl& url) override {
+        opened.push_back(url);
+        return browser_opens;
+    }
+
+    // Each box as "kind | title | text", for comparing with readable failure output.
+    [[nodiscard]] QStringList shown() const {
+        QStringList lines;
+        for (const auto& box : boxes) {
+            lines << box.kind + QStringLiteral(" | ") + box.title + QStringLiteral(" | ") + box.text;
+        }
+        return lines;
+    }
+
+    bool answer_yes = true;
+    bool browser_opens = true;
+    std::vector<ShownBox> boxes;
+    std::vector<QUrl> opened;
+};
+
+}  // namespace corvane::testing

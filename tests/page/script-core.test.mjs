@@ -1,0 +1,293 @@
+// Shared page-script behaviour: clock times, levels, colours, the edit-mode state, stored ignore
+// lists, tabs, menu and dialog closing, toasts.
+import { before, after, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { course, launchBrowser } from './support/browser.mjs';
+import { openCourses, assertNoPageErrors } from './support/view.mjs';
+
+let browser;
+before(async () => { browser = await launchBrowser(); });
+after(() => browser.close());
+
+const three = [
+  course({ instructor: 'Cole, L' }),
+  course({ instructor: 'Adams, J', days: 'TR' }),
+  course({ instructor: 'Baker, K', days: 'F' }),
+];
+
+describe('clock times and course levels', () => {
+  test('clock texts turn into minutes after midnight; unreadable ones into 0 with a console note', async (t) => {
+    const { page, errors } = await openCourses(t, browser, three);
+    const warnings = [];
+    page.on('console', (message) => { if (message.type() === 'warning') warnings.push(message.text()); });
+    const cases = [
+      ['12:00PM', 720], ['12:05AM', 5], ['9:05AM', 545], ['09:05AM', 545], ['02:20PM', 860],
+      ['11:59PM', 23 * 60 + 59], ['13:15PM', 25 * 60 + 15], ['from 10:30AM on', 630],
+      ['9:00 AM', 0], ['9:00am', 0], ['', 0], ['9:5AM', 0],
+    ];
+    const got = await page.evaluate((texts) => texts.map((text) => timeToMinutes(text)), cases.map(([text]) => text));
+    assert.deepEqual(got, cases.map(([, minutes]) => minutes));
+    assert.ok(warnings.some((text) => text.includes('9:00 AM')), `no diagnostic among ${warnings}`);
+    assertNoPageErrors(errors);
+  });
+
+  test('the first digit run of a course number is its level; 6000 and above is graduate', async (t) => {
+    const { page } = await openCourses(t, browser, three);
+    const cases = [
+      ['GEOG 6000', 6000, true], ['GEOG 5999', 5999, false], ['GEOG 6001L', 6001, true],
+      ['GEOG 1001/6001', 1001, false], ['SEMINAR', 0, false], ['', 0, false], ['7000', 7000, true],
+    ];
+    const got = await page.evaluate((numbers) => numbers.map((n) => [n, getCourseLevel(n), isGraduateCourse(n)]),
+      cases.map(([number]) => number));
+    assert.deepEqual(got, cases);
+  });
+});
+
+describe('instructor colours', () => {
+  test('three names in code-unit order get hues 0, 120 and 240', async (t) => {
+    const { page } = await openCourses(t, browser, three);
+    const colours = await page.evaluate(() => ['Adams, J', 'Baker, K', 'Cole, L', 'Nobody'].map(getInstructorColor));
+    assert.deepEqual(colours, ['hsl(0, 65%, 50%)', 'hsl(120, 75%, 60%)', 'hsl(240, 85%, 50%)', '#667eea']);
+  });
+
+  test('seven names cycle saturation and lightness; capitals sort before small letters', async (t) => {
+    const names = ['Gray', 'Fox', 'Eddy', 'Dunn', 'Cole', 'Bell', 'adams'];
+    const { page } = await openCourses(t, browser, names.map((instructor) => course({ instructor })));
+    const colours = await page.evaluate(
+      (list) => list.map(getInstructorColor),
+      ['Bell', 'Cole', 'Dunn', 'Eddy', 'Fox', 'Gray', 'adams']);
+    const hues = [0, 51, 102, 154, 205, 257, 308];
+    const saturations = [65, 75, 85, 65, 75, 85, 65];
+    const lightnesses = [50, 60, 50, 60, 50, 60, 50];
+    assert.deepEqual(colours, hues.map((hue, i) => `hsl(${hue}, ${saturations[i]}%, ${lightnesses[i]}%)`));
+  });
+
+  test('names that are property names of plain objects still get their own colour', async (t) => {
+    const { page } = await openCourses(t, browser,
+      [course({ instructor: 'constructor' }), course({ instructor: '__proto__' })]);
+    const colours = await page.evaluate(() => ['__proto__', 'constructor', 'toString'].map(getInstructorColor));
+    assert.deepEqual(colours, ['hsl(0, 65%, 50%)', 'hsl(180, 75%, 60%)', '#667eea']);
+  });
+});
+
+describe('state at load', () => {
+  test('edit mode starts from a deep copy of the data and empty selections', async (t) => {
+    const { page } = await openCourses(t, browser, three);
+    const state = await page.evaluate(() => ({
+      equal: JSON.stringify(editedCourses) === JSON.stringify(courses),
+      sharedRecord: editedCourses.some((record, i) => record === courses[i] || record.time === courses[i].time),
+      editedCRNs: editedCRNs.size,
+      editSelectedInstructors: editSelectedInstructors.size,
+      editRoomFilter,
+      editLevelFilter,
+      activeTab,
+      selectedDay,
+      levelFilter,
+      selectedInstructors: selectedInstructors.size,
+      ignored: [ignoredConflicts.size, editIgnoredConflicts.size],
+      dayMap,
+    }));
+    assert.deepEqual(state, {
+      equal: true, sharedRecord: false, editedCRNs: 0, editSelectedInstructors: 0,
+      editRoomFilter: 'all', editLevelFilter: 'all', activeTab: 'all-courses', selectedDay: null,
+      levelFilter: 'all', selectedInstructors: 0, ignored: [0, 0],
+      dayMap: { M: 'monday', T: 'tuesday', W: 'wednesday', R: 'thursday', F: 'friday' },
+    });
+    await page.evaluate(() => { editedCourses[0].time.start = '01:00PM'; editedCourses[0].title = 'Changed'; });
+    assert.deepEqual(await page.evaluate(() => [courses[0].time.start, courses[0].title]),
+      ['09:00AM', 'Introduction to Geography']);
+  });
+
+  test('an empty course list starts with an empty grid, a title-only legend and zero counters', async (t) => {
+    const { page, errors } = await openCourses(t, browser, []);
+    const view = await page.evaluate(() => ({
+      counters: ['totalCourses', 'totalInstructors'].map((id) => document.getElementById(id).textContent),
+      blocks: document.querySelectorAll('.course-block').length,
+      boxes: document.querySelectorAll('#instructorList input').length,
+      legend: document.getElementById('instructorLegend').innerText.trim(),
+      colours: Object.keys(instructorColors).length,
+    }));
+    assert.deepEqual(view, { counters: ['0', '0'], blocks: 0, boxes: 0, legend: '👥 Instructor Color Key', colours: 0 });
+    assertNoPageErrors(errors);
+  });
+});
+
+describe('stored ignore lists', () => {
+  test('valid stored lists are read into both sets', async (t) => {
+    const { page } = await openCourses(t, browser, three);
+    await page.evaluate(() => {
+      localStorage.setItem('ignoredConflicts', JSON.stringify(['a_MW_09:00AM_1-2', 'b']));
+      localStorage.setItem('editIgnoredConflicts', JSON.stringify(['c']));
+    });
+    await page.reload();
+    assert.deepEqual(await page.evaluate(() => [[...ignoredConflicts], [...editIgnoredConflicts]]),
+      [['a_MW_09:00AM_1-2', 'b'], ['c']]);
+  });
+
+  const unreadable = [
+    ['not JSON', '[oops'],
+    ['an object', '{"a": 1}'],
+    ['a string', '"text"'],
+    ['null', 'null'],
+    ['an array with a number', '["a", 2]'],
+  ];
+  for (const [what, stored] of unreadable) {
+    test(`a stored value that is ${what} gives empty lists and a working page`, async (t) => {
+      const { page, errors } = await openCourses(t, browser, three);
+      await page.evaluate((text) => {
+        localStorage.setItem('ignoredConflicts', text);
+        localStorage.setItem('editIgnoredConflicts', text);
+      }, stored);
+      await page.reload();
+      const view = await page.evaluate(() => ({
+        sets: [ignoredConflicts.size, editIgnoredConflicts.size],
+        blocks: document.querySelectorAll('#monday .course-block').length,
+        kept: localStorage.getItem('ignoredConflicts'),
+      }));
+      assert.deepEqual(view, { sets: [0, 0], blocks: 1, kept: stored });
+      assertNoPageErrors(errors);
+    });
+  }
+
+  test('storage that throws leaves the page working and ignoring usable for the session', async (t) => {
+    const clash = [
+      course({ crn: '1', start: '09:00AM', end: '10:00AM' }),
+      course({ crn: '2', start: '09:30AM', end: '10:30AM' }),
+    ];
+    const { page, errors, context } = await openCourses(t, browser, clash);
+    await context.addInitScript(() => {
+      Object.defineProperty(window, 'localStorage', {
+        configurable: true,
+        get() { throw new DOMException('storage is off', 'SecurityError'); },
+      });
+    });
+    await page.reload();
+    await page.click('.tab-btn[data-tab="room-conflicts"]');
+    await page.click('#conflict-0 .conflict-ignore-btn');
+    const view = await page.evaluate(() => ({
+      ignored: ignoredConflicts.size,
+      marks: document.querySelectorAll('.conflict-indicator').length,
+      hidden: document.getElementById('conflict-0').classList.contains('conflict-hidden'),
+    }));
+    assert.deepEqual(view, { ignored: 1, marks: 0, hidden: true });
+    assertNoPageErrors(errors);
+  });
+});
+
+describe('tabs', () => {
+  test('a tab shows its panel alone, marks its button and hides the filter bar only on the edit tab', async (t) => {
+    const { page } = await openCourses(t, browser, three);
+    const state = () => page.evaluate(() => ({
+      active: [...document.querySelectorAll('.tab-btn.active')].map((b) => b.dataset.tab),
+      shown: [...document.querySelectorAll('.tab-content')].filter((p) => p.style.display !== 'none').map((p) => p.id),
+      bar: getComputedStyle(document.getElementById('mainCalendarFilters')).display,
+      activeTab,
+    }));
+    assert.deepEqual(await state(), { active: ['all-courses'], shown: ['all-courses-tab'], bar: 'flex', activeTab: 'all-courses' });
+    for (const tab of ['planning-mode', 'room-conflicts', 'edit-schedule', 'all-courses']) {
+      await page.click(`.tab-btn[data-tab="${tab}"]`);
+      assert.deepEqual(await state(), {
+        active: [tab], shown: [`${tab}-tab`], bar: tab === 'edit-schedule' ? 'none' : 'flex', activeTab: tab,
+      });
+    }
+  });
+
+  test('choosing the open tab again runs its loader again; All Courses keeps its drawing', async (t) => {
+    const { page } = await openCourses(t, browser, three);
+    await page.click('.tab-btn[data-tab="planning-mode"]');
+    await page.evaluate(() => document.getElementById('planningModeContent').replaceChildren());
+    await page.click('.tab-btn[data-tab="planning-mode"]');
+    assert.equal(await page.locator('#planningModeContent .instructor-schedule').count(), 3);
+
+    await page.click('.tab-btn[data-tab="room-conflicts"]');
+    await page.evaluate(() => document.getElementById('conflictsContent').replaceChildren());
+    await page.click('.tab-btn[data-tab="room-conflicts"]');
+    assert.equal(await page.locator('#conflictsContent .no-conflicts').count(), 1);
+
+    await page.click('.tab-btn[data-tab="all-courses"]');
+    await page.evaluate(() => document.getElementById('monday').lastChild.classList.add('kept'));
+    await page.click('.tab-btn[data-tab="all-courses"]');
+    assert.equal(await page.locator('#monday .kept').count(), 1);
+  });
+});
+
+describe('closing menus and dialogs', () => {
+  test('a click outside a menu and its button closes it; clicks inside leave it open', async (t) => {
+    const { page } = await openCourses(t, browser, three);
+    const open = () => page.evaluate(() => ['instructorDropdown', 'levelDropdown']
+      .filter((id) => document.getElementById(id).classList.contains('show')));
+    await page.click('#instructorDropdownBtn');
+    assert.deepEqual(await open(), ['instructorDropdown']);
+    await page.locator('#instructorList input').nth(1).click();
+    await page.click('#instructorDropdown .dropdown-action-btn >> text=Select All');
+    assert.deepEqual(await open(), ['instructorDropdown']);
+    await page.click('#levelDropdownBtn');
+    assert.deepEqual(await open(), ['levelDropdown']);
+    await page.click('#levelDropdownBtn');
+    assert.deepEqual(await open(), []);
+    await page.click('#instructorDropdownBtn');
+    await page.click('.header h1');
+    assert.deepEqual(await open(), []);
+  });
+
+  test('the details dialog closes on its backdrop, its close sign and Escape, not on its box', async (t) => {
+    const { page } = await openCourses(t, browser, three);
+    const shown = () => page.locator('#modal').isVisible();
+    await page.click('#monday .course-block');
+    assert.equal(await shown(), true);
+    await page.click('#modalCRN');
+    await page.click('#modal .detail-label >> nth=0');
+    await page.click('#modal .modal-header');
+    assert.equal(await shown(), true);
+    await page.mouse.click(10, 500);
+    assert.equal(await shown(), false);
+
+    await page.click('#monday .course-block');
+    await page.keyboard.press('Escape');
+    assert.equal(await shown(), false);
+
+    await page.click('#monday .course-block');
+    await page.click('#modal .close-btn');
+    assert.equal(await shown(), false);
+  });
+
+  test('Escape and a backdrop click also close the course editor', async (t) => {
+    const { page, errors } = await openCourses(t, browser, three);
+    const shown = () => page.locator('#editModal').isVisible();
+    await page.evaluate(() => { document.getElementById('editModal').style.display = 'block'; });
+    await page.click('#editSubject');
+    assert.equal(await shown(), true);
+    await page.keyboard.press('Escape');
+    assert.equal(await shown(), false);
+    await page.evaluate(() => { document.getElementById('editModal').style.display = 'block'; });
+    await page.mouse.click(10, 500);
+    assert.equal(await shown(), false);
+    assertNoPageErrors(errors);
+  });
+});
+
+describe('toasts', () => {
+  test('toasts stack, take their type colour and leave 3.3 s after they appeared', async (t) => {
+    const { page } = await openCourses(t, browser, three);
+    await page.clock.install();
+    await page.reload();
+    await page.clock.pauseAt(Date.now() + 60_000);
+    await page.evaluate(() => {
+      showToast('Saved <b>', 'success');
+      showToast('Failed', 'error');
+      showToast('Note', 'info');
+    });
+    const toasts = () => page.evaluate(() => [...document.body.children]
+      .filter((el) => el.style.zIndex === '10000')
+      .map((el) => [el.textContent, getComputedStyle(el).backgroundColor, el.style.top, el.style.right]));
+    assert.deepEqual(await toasts(), [
+      ['Saved <b>', 'rgb(52, 168, 83)', '20px', '20px'],
+      ['Failed', 'rgb(234, 67, 53)', '20px', '20px'],
+      ['Note', 'rgb(66, 133, 244)', '20px', '20px'],
+    ]);
+    await page.clock.runFor(3299);
+    assert.equal((await toasts()).length, 3);
+    await page.clock.runFor(2);
+    assert.deepEqual(await toasts(), []);
+  });
+});
