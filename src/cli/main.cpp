@@ -1,5 +1,9 @@
 // corvane_scraper: scrape one listing (or a saved listing page) into the course file and the calendar page.
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <filesystem>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>

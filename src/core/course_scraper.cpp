@@ -63,8 +63,10 @@ int CourseScraper::detect_total_pages(std::string_view page_text) {
         long long number = 0;
         bool overflow = false;
         while (end < page_text.size() && page_text[end] >= '0' && page_text[end] <= '9') {
-            number = number * 10 + (page_text[end] - '0');
-            overflow = overflow || number > 1'000'000;
+            if (!overflow) {
+                number = number * 10 + (page_text[end] - '0');
+                overflow = number > 1'000'000;
+            }
             ++end;
         }
         if (end == at + call.size() || page_text.substr(end, 2) != "')") {
@@ -110,10 +112,6 @@ int CourseScraper::parse_page_html(const HtmlDocument& page) {
     return added;
 }
 
-std::vector<Course> CourseScraper::records_in_order() const {
-    return courses_by_crn_;
-}
-
 void CourseScraper::print_summary() const {
     *options_.out << '\n' << rule << "\n✅ Total courses scraped: " << courses_.size() << " (after deduplication)\n"
                   << rule << '\n';
@@ -133,7 +131,7 @@ std::vector<Course> CourseScraper::scrape_text() {
     *options_.out << "Using provided text content\n";
     const HtmlDocument page(*text_content_);
     parse_page_html(page);
-    courses_ = records_in_order();
+    courses_ = courses_by_crn_;
     print_summary();
     return courses_;
 }
@@ -160,7 +158,7 @@ std::vector<Course> CourseScraper::scrape_url() {
             const int added = parse_page_html(HtmlDocument(options_.fetch(page_url)));
             out << "   → Page " << page << ": " << added << " courses\n";
         }
-        courses_ = records_in_order();
+        courses_ = courses_by_crn_;
         print_summary();
         return courses_;
     } catch (const Cancelled&) {

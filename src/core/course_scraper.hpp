@@ -55,7 +55,6 @@ private:
     std::vector<Course> scrape_url();
     void print_summary() const;
     void print_failure_guidance(const std::string& description) const;
-    std::vector<Course> records_in_order() const;
 
     std::optional<std::string> url_;
     std::optional<std::string> text_content_;
