@@ -9,7 +9,7 @@ debian_packages=(
   libcurl4-openssl-dev libgumbo-dev nlohmann-json3-dev libboost-program-options-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev
-  chromium xvfb xauth x11-apps imagemagick
+  chromium xvfb xauth fonts-liberation fonts-noto-color-emoji
   nodejs npm
 )
 
