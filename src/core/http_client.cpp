@@ -87,7 +87,7 @@ std::string decode_body(const std::string& body, const std::string& charset) {
         return repair_utf8(body);
     }
     iconv_t converter = iconv_open("UTF-8", name.c_str());
-    if (converter == reinterpret_cast<iconv_t>(-1)) {
+    if (converter == reinterpret_cast<iconv_t>(-1)) {  // NOLINT(performance-no-int-to-ptr): iconv's failure value
         return repair_utf8(body);
     }
     std::unique_ptr<void, int (*)(iconv_t)> guard(converter, iconv_close);
