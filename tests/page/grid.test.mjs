@@ -156,6 +156,11 @@ describe('block content', () => {
     assert.equal(await tooltip.isVisible(), false);
     await page.hover('#wednesday .course-block');
     await page.waitForFunction(() => getComputedStyle(document.querySelector('#wednesday .tooltip')).opacity === '1');
+    const shown = await tooltip.boundingBox();
+    const blockBox = await page.locator('#wednesday .course-block').boundingBox();
+    assert.ok(shown.x > blockBox.x + blockBox.width, 'the tooltip opens to the right of its block');
+    assert.ok(shown.width > 150 && shown.height > 80, `the tooltip shows its rows (${shown.width}x${shown.height})`);
+    assert.equal(await page.locator('#wednesday .tooltip-row').nth(4).isVisible(), true);
   });
 });
 

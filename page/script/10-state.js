@@ -1,0 +1,246 @@
+// Shared state of the page script and the helpers every view uses: colours, clock times, levels, tabs, menus, dialogs, toasts.
+
+const dayMap = { M: 'monday', T: 'tuesday', W: 'wednesday', R: 'thursday', F: 'friday' };
+
+const IGNORED_CONFLICTS_KEY = 'ignoredConflicts';
+const EDIT_IGNORED_CONFLICTS_KEY = 'editIgnoredConflicts';
+const DEFAULT_BLOCK_COLOR = '#667eea';
+
+// Null prototype: an instructor called "constructor" or "__proto__" is just another name.
+let instructorColors = Object.create(null);
+let selectedInstructors = new Set();
+let activeTab = 'all-courses';
+let selectedDay = null;
+let roomConflicts = [];
+let levelFilter = 'all';
+// A JSON round trip, so edit mode shares no record and no time object with the page's own data.
+let editedCourses = JSON.parse(JSON.stringify(courses));
+let editedCRNs = new Set();
+let ignoredConflicts = loadStoredSignatures(IGNORED_CONFLICTS_KEY);
+let editIgnoredConflicts = loadStoredSignatures(EDIT_IGNORED_CONFLICTS_KEY);
+let editSelectedInstructors = new Set();
+let editRoomFilter = 'all';
+let editLevelFilter = 'all';
+
+// ---- Stored ignore lists ----
+
+// Storage may be switched off (the getter itself throws) or hold anything another page wrote;
+// whatever cannot be read as a JSON array of strings starts the page with an empty list and
+// stays stored untouched until the user changes the list.
+function loadStoredSignatures(key) {
+    let text = null;
+    try {
+        text = window.localStorage.getItem(key);
+    } catch (error) {
+        console.warn(`Ignore list "${key}" could not be read from storage:`, error);
+        return new Set();
+    }
+    if (text === null) {
+        return new Set();
+    }
+    try {
+        const value = JSON.parse(text);
+        if (Array.isArray(value) && value.every((item) => typeof item === 'string')) {
+            return new Set(value);
+        }
+    } catch (error) {
+        // reported below, like a value of the wrong shape
+    }
+    console.warn(`Ignore list "${key}" is not a JSON array of strings; starting with an empty list.`);
+    return new Set();
+}
+
+// Returns false when the browser refuses to store; the page keeps working with its in-memory list.
+function storeSignatures(key, signatures) {
+    try {
+        window.localStorage.setItem(key, JSON.stringify([...signatures]));
+        return true;
+    } catch (error) {
+        console.warn(`Ignore list "${key}" could not be stored:`, error);
+        return false;
+    }
+}
+
+function forgetStoredSignatures(key) {
+    try {
+        window.localStorage.removeItem(key);
+    } catch (error) {
+        console.warn(`Ignore list "${key}" could not be removed from storage:`, error);
+    }
+}
+
+// ---- Text and elements ----
+
+function textOf(value) {
+    return value === undefined || value === null ? '' : String(value);
+}
+
+const HTML_ESCAPES = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;' };
+
+// The one way course or user text enters markup written as a string.
+function escapeHtml(value) {
+    return textOf(value).replace(/[&<>"']/g, (ch) => HTML_ESCAPES[ch]);
+}
+
+// Builds an element; props: className, text, style (object), attrs, dataset. Children are nodes or
+// text (always inserted as text nodes); null, undefined and false are skipped, arrays flattened.
+function buildElement(tag, props = {}, ...children) {
+    const element = document.createElement(tag);
+    if (props.className) element.className = props.className;
+    if (props.text !== undefined) element.textContent = textOf(props.text);
+    if (props.style) Object.assign(element.style, props.style);
+    if (props.attrs) {
+        for (const [name, value] of Object.entries(props.attrs)) element.setAttribute(name, textOf(value));
+    }
+    if (props.dataset) Object.assign(element.dataset, props.dataset);
+    appendChildren(element, children);
+    return element;
+}
+
+function appendChildren(parent, children) {
+    for (const child of children) {
+        if (child === null || child === undefined || child === false) continue;
+        if (Array.isArray(child)) {
+            appendChildren(parent, child);
+        } else if (child instanceof Node) {
+            parent.appendChild(child);
+        } else {
+            parent.appendChild(document.createTextNode(textOf(child)));
+        }
+    }
+}
+
+// Plain code-unit order (capitals before small letters), no locale rules.
+function compareCodeUnits(a, b) {
+    return a < b ? -1 : a > b ? 1 : 0;
+}
+
+function distinctInstructors(list) {
+    const names = new Set();
+    for (const course of list) names.add(textOf(course.instructor));
+    return [...names].sort(compareCodeUnits);
+}
+
+// ---- Instructor colours ----
+
+function generateInstructorColors() {
+    const names = distinctInstructors(courses);
+    const step = 360 / names.length;
+    names.forEach((name, i) => {
+        const hue = Math.floor(i * step);
+        const saturation = 65 + (i % 3) * 10;
+        const lightness = 50 + (i % 2) * 10;
+        instructorColors[name] = `hsl(${hue}, ${saturation}%, ${lightness}%)`;
+    });
+}
+
+function getInstructorColor(instructor) {
+    return instructorColors[textOf(instructor)] || DEFAULT_BLOCK_COLOR;
+}
+
+// ---- Clock times and course levels ----
+
+const CLOCK_TIME_PATTERN = /(\d{1,2}):(\d{2})(AM|PM)/;
+
+function timeToMinutes(timeStr) {
+    const match = CLOCK_TIME_PATTERN.exec(textOf(timeStr));
+    if (!match) {
+        console.warn(`Unreadable clock time, taken as midnight: "${textOf(timeStr)}"`);
+        return 0;
+    }
+    let hours = Number(match[1]);
+    const minutes = Number(match[2]);
+    if (match[3] === 'PM' && hours !== 12) hours += 12;
+    if (match[3] === 'AM' && hours === 12) hours = 0;
+    return hours * 60 + minutes;
+}
+
+function getCourseLevel(courseNumber) {
+    const digits = /\d+/.exec(textOf(courseNumber));
+    return digits ? parseInt(digits[0], 10) : 0;
+}
+
+function isGraduateCourse(courseNumber) {
+    return getCourseLevel(courseNumber) >= 6000;
+}
+
+// ---- Tabs ----
+
+function switchTab(tabName) {
+    activeTab = tabName;
+    document.querySelectorAll('.tab-btn').forEach((button) => {
+        button.classList.toggle('active', button.dataset.tab === tabName);
+    });
+    document.querySelectorAll('.tab-content').forEach((panel) => {
+        panel.style.display = 'none';
+    });
+    const panel = document.getElementById(`${tabName}-tab`);
+    if (panel) panel.style.display = 'block';
+    const filterBar = document.getElementById('mainCalendarFilters');
+    if (filterBar) filterBar.style.display = tabName === 'edit-schedule' ? 'none' : 'flex';
+
+    if (tabName === 'planning-mode') {
+        generatePlanningMode();
+    } else if (tabName === 'room-conflicts') {
+        detectAndDisplayRoomConflicts();
+    } else if (tabName === 'edit-schedule') {
+        initializeEditMode();
+    }
+}
+
+// ---- Page-wide handlers: menus, dialogs ----
+
+const MAIN_MENUS = [
+    ['instructorDropdown', 'instructorDropdownBtn'],
+    ['levelDropdown', 'levelDropdownBtn'],
+];
+
+document.addEventListener('click', (event) => {
+    for (const [menuId, buttonId] of MAIN_MENUS) {
+        const menu = document.getElementById(menuId);
+        const button = document.getElementById(buttonId);
+        if (menu && button && !menu.contains(event.target) && !button.contains(event.target)) {
+            menu.classList.remove('show');
+        }
+    }
+});
+
+// Only a click on the dimmed backdrop itself closes a dialog, never one inside its box.
+window.addEventListener('click', (event) => {
+    if (event.target === document.getElementById('modal')) {
+        closeModal();
+    } else if (event.target === document.getElementById('editModal') && typeof closeEditModal === 'function') {
+        closeEditModal();
+    }
+});
+
+document.addEventListener('keydown', (event) => {
+    if (event.key !== 'Escape') return;
+    closeModal();
+    if (typeof closeEditModal === 'function') closeEditModal();
+});
+
+// ---- Toasts ----
+
+function showToast(message, type) {
+    const toast = document.createElement('div');
+    Object.assign(toast.style, {
+        position: 'fixed',
+        top: '20px',
+        right: '20px',
+        padding: '15px 25px',
+        background: type === 'success' ? '#34a853' : type === 'error' ? '#ea4335' : '#4285f4',
+        color: 'white',
+        borderRadius: '8px',
+        boxShadow: '0 4px 12px rgba(0,0,0,0.3)',
+        zIndex: '10000',
+        fontWeight: '600',
+        animation: 'slideIn 0.3s ease',
+    });
+    toast.textContent = textOf(message);
+    document.body.appendChild(toast);
+    setTimeout(() => {
+        toast.style.animation = 'slideOut 0.3s ease';
+        setTimeout(() => toast.remove(), 300);
+    }, 3000);
+}

@@ -1,0 +1,361 @@
+// Room conflict report: detection per room, conflict signatures, the report, ignoring and the grid's conflict marks.
+
+const NOT_SPECIFIED = 'Not specified';
+const RESET_ROOM_CONFLICTS_QUESTION =
+    'Are you sure you want to reset all ignored conflicts? This will show all conflicts again.';
+
+// Whether the report also shows its ignored cards (dimmed, with "↶ Show"); off at load.
+let revealIgnoredRoomConflicts = false;
+
+// ---- Detection ----
+
+// Day letters of `days` (in its order) that `otherDays` also holds.
+function sharedDayLetters(days, otherDays) {
+    const other = textOf(otherDays);
+    return [...textOf(days)].filter((letter) => other.includes(letter));
+}
+
+// Sections listed under several numbers: same title, times, instructor and days in one room.
+function isCrossListedPair(a, b) {
+    const timeA = a.time || {};
+    const timeB = b.time || {};
+    return textOf(a.title) === textOf(b.title)
+        && textOf(timeA.start) === textOf(timeB.start)
+        && textOf(timeA.end) === textOf(timeB.end)
+        && textOf(a.instructor) === textOf(b.instructor)
+        && textOf(a.days) === textOf(b.days);
+}
+
+function hasNoRoom(course) {
+    return textOf(course.building) === NOT_SPECIFIED || textOf(course.room) === NOT_SPECIFIED;
+}
+
+function detectRoomConflicts() {
+    // "Main Hall"/"B12" and "main  hall"/" b12" are one room.
+    function normalizeRoomKey(building, room) {
+        const part = (text) => textOf(text).replace(/\s+/g, ' ').trim().toUpperCase();
+        return `${part(building)}|${part(room)}`;
+    }
+
+    const roomGroups = new Map();
+    for (const course of courses) {
+        if (hasNoRoom(course)) continue;
+        const key = normalizeRoomKey(course.building, course.room);
+        if (!roomGroups.has(key)) {
+            roomGroups.set(key, {
+                displayName: `${textOf(course.building)} ${textOf(course.room)}`,
+                courses: [],
+            });
+        }
+        roomGroups.get(key).courses.push(course);
+    }
+
+    const found = [];
+    for (const roomGroup of roomGroups.values()) {
+        if (roomGroup.courses.length < 2) continue;
+        const meetings = roomGroup.courses.map((course) => ({
+            course,
+            crn: textOf(course.crn),
+            start: timeToMinutes((course.time || {}).start),
+            end: timeToMinutes((course.time || {}).end),
+        }));
+        // Groups of this room in founding order, each with the CRNs it holds.
+        const groups = [];
+        for (let i = 0; i < meetings.length; i++) {
+            for (let j = i + 1; j < meetings.length; j++) {
+                const a = meetings[i];
+                const b = meetings[j];
+                // All three tests must pass; the cheap time test goes first.
+                if (!(a.start < b.end && a.end > b.start)) continue;
+                if (sharedDayLetters(a.course.days, b.course.days).length === 0) continue;
+                if (isCrossListedPair(a.course, b.course)) continue;
+                // A pair joins the first group holding either course; groups never merge.
+                const target = groups.find((group) => group.crns.has(a.crn) || group.crns.has(b.crn));
+                if (target) {
+                    for (const meeting of [a, b]) {
+                        if (!target.crns.has(meeting.crn)) {
+                            target.conflict.courses.push(meeting.course);
+                            target.crns.add(meeting.crn);
+                        }
+                    }
+                } else {
+                    groups.push({
+                        conflict: { room: roomGroup.displayName, courses: [a.course, b.course] },
+                        crns: new Set([a.crn, b.crn]),
+                    });
+                }
+            }
+        }
+        for (const group of groups) found.push(group.conflict);
+    }
+
+    roomConflicts = found;
+    console.info(`Room conflicts: ${roomGroups.size} rooms examined, ${found.length} conflict groups found`);
+    return roomConflicts;
+}
+
+// Room, first course's days and start as stored, then all CRNs in code-unit order ("100" before "99").
+function getConflictSignature(group) {
+    const first = group.courses[0] || {};
+    const crns = group.courses.map((course) => textOf(course.crn)).sort(compareCodeUnits);
+    return [textOf(group.room), textOf(first.days), textOf((first.time || {}).start), crns.join('-')].join('_');
+}
+
+// ---- Marks in the main grid ----
+
+// CRN -> signature of the first group holding it, rebuilt whenever detection replaces the list.
+let conflictMarks = { source: null, length: -1, signatureByCrn: new Map() };
+
+function isMarkedAsConflict(course) {
+    if (conflictMarks.source !== roomConflicts || conflictMarks.length !== roomConflicts.length) {
+        const signatureByCrn = new Map();
+        for (const group of roomConflicts) {
+            const signature = getConflictSignature(group);
+            for (const member of group.courses) {
+                const crn = textOf(member.crn);
+                if (!signatureByCrn.has(crn)) signatureByCrn.set(crn, signature);
+            }
+        }
+        conflictMarks = { source: roomConflicts, length: roomConflicts.length, signatureByCrn };
+    }
+    const signature = conflictMarks.signatureByCrn.get(textOf(course.crn));
+    return signature !== undefined && !ignoredConflicts.has(signature);
+}
+
+// ---- Report ----
+
+function hasUnspecifiedRoom(course) {
+    const room = textOf(course.room);
+    const lower = room.toLowerCase();
+    return room.trim() === '' || ['not specified', 'tbd', 'tba'].some((word) => lower.includes(word));
+}
+
+function plural(count, word) {
+    return count > 1 ? `${word}s` : word;
+}
+
+// Lines of "Label: value" pairs, bold labels, pairs joined by " | ", lines by a line break.
+function labelledLines(lines) {
+    const parts = [];
+    lines.forEach((pairs, lineIndex) => {
+        if (lineIndex > 0) parts.push(document.createElement('br'));
+        pairs.forEach(([label, value], pairIndex) => {
+            if (pairIndex > 0) parts.push(' | ');
+            parts.push(buildElement('strong', { text: label }), ` ${textOf(value)}`);
+        });
+    });
+    return parts;
+}
+
+function summaryBox(colors, headline, explanation) {
+    return buildElement('div', {
+        style: {
+            background: colors.background,
+            borderLeft: `4px solid ${colors.border}`,
+            borderRadius: '8px',
+            padding: '15px 20px',
+            marginBottom: '20px',
+        },
+    },
+    buildElement('strong', { text: headline }),
+    buildElement('div', { text: explanation, style: { color: '#5f6368', fontSize: '14px', marginTop: '5px' } }));
+}
+
+function unspecifiedRoomBoxes(unspecified) {
+    const count = unspecified.length;
+    const notice = summaryBox({ background: '#e3f2fd', border: '#2980b9' },
+        `📋 Found ${count} ${plural(count, 'course')} with unspecified rooms`,
+        'The following courses do not have room assignments:');
+    const cards = unspecified.map((course) => buildElement('div', {
+        style: {
+            background: 'white',
+            borderLeft: '3px solid #2980b9',
+            borderRadius: '6px',
+            padding: '12px 15px',
+        },
+    },
+    buildElement('div', {
+        text: `${textOf(course.course_number)} - ${textOf(course.title)}`,
+        style: { fontWeight: 'bold', color: '#202124', marginBottom: '4px' },
+    }),
+    buildElement('div', { style: { color: '#5f6368', fontSize: '13px', lineHeight: '1.7' } }, labelledLines([
+        [['CRN:', course.crn], ['Instructor:', course.instructor]],
+        [['Time:', (course.time || {}).raw], ['Days:', expandDays(course.days)], ['Room:', course.room]],
+    ]))));
+    const section = buildElement('div', {
+        style: {
+            background: '#f8f9fa',
+            borderLeft: '4px solid #2980b9',
+            borderRadius: '8px',
+            padding: '20px',
+            marginBottom: '20px',
+        },
+    },
+    buildElement('div', {
+        style: {
+            display: 'flex', alignItems: 'center', gap: '10px', marginBottom: '15px',
+            color: '#202124', fontSize: '16px', fontWeight: '700',
+        },
+    },
+    buildElement('span', { text: '📍 Unspecified Rooms' }),
+    buildElement('span', {
+        text: `${count} COURSES`,
+        style: {
+            background: '#2980b9', color: 'white', padding: '3px 10px',
+            borderRadius: '12px', fontSize: '11px', fontWeight: '700',
+        },
+    })),
+    buildElement('div', { style: { display: 'grid', gap: '12px' } }, cards));
+    return [notice, section];
+}
+
+// Course entries of a conflict card, the same on both conflict lists.
+function conflictCourseItems(groupCourses) {
+    return buildElement('div', { className: 'conflict-courses' }, groupCourses.map((course) =>
+        buildElement('div', { className: 'conflict-course-item' },
+            buildElement('div', {
+                className: 'conflict-course-header',
+                text: `${textOf(course.course_number)} - ${textOf(course.title)}`,
+            }),
+            buildElement('div', { className: 'conflict-course-details' }, labelledLines([
+                [['CRN:', course.crn], ['Instructor:', course.instructor]],
+                [['Time:', (course.time || {}).raw], ['Days:', expandDays(course.days)]],
+            ])))));
+}
+
+// Header of a conflict card: room, course count, and the note on an ignored card.
+function conflictCardHeader(room, courseCount, ignored) {
+    return buildElement('div', { className: 'conflict-header' },
+        buildElement('span', { text: `📍 ${textOf(room)}` }),
+        buildElement('span', { className: 'conflict-severity', text: `${courseCount} COURSES` }),
+        ignored && buildElement('span', {
+            text: '(Previously Ignored)',
+            style: { color: '#666', fontSize: '12px', fontWeight: 'normal' },
+        }));
+}
+
+// An ignored card keeps class conflict-hidden; while the list shows its ignored cards they stand
+// dimmed, so that their "↶ Show" brings back a single conflict.
+function revealIgnoredCard(card) {
+    card.style.display = 'block';
+    card.style.opacity = '0.6';
+}
+
+// The switch under a conflict list that shows or hides its ignored cards.
+function ignoredCardsToggle(hiddenCount, revealed, onToggle) {
+    const button = buildElement('button', {
+        className: 'conflict-reveal-btn',
+        text: revealed ? '🙈 Hide ignored conflicts' : `👁 Show ignored conflicts (${hiddenCount})`,
+        attrs: { type: 'button' },
+        style: {
+            display: 'block', margin: '12px auto 0', padding: '6px 12px',
+            background: 'none', border: 'none', color: '#1a73e8',
+            fontFamily: 'inherit', fontSize: '13px', fontWeight: '600', cursor: 'pointer',
+        },
+    });
+    button.addEventListener('click', onToggle);
+    return button;
+}
+
+function detectAndDisplayRoomConflicts() {
+    detectRoomConflicts();
+    const content = document.createDocumentFragment();
+
+    const unspecified = courses.filter(hasUnspecifiedRoom);
+    if (unspecified.length > 0) appendChildren(content, unspecifiedRoomBoxes(unspecified));
+
+    if (roomConflicts.length === 0) {
+        content.appendChild(buildElement('div', {
+            className: 'no-conflicts',
+            text: unspecified.length === 0
+                ? '✅ No room conflicts detected! All courses are scheduled without overlap.'
+                : '✅ No room conflicts detected for assigned rooms.',
+        }));
+        revealIgnoredRoomConflicts = false;
+        document.getElementById('conflictsContent').replaceChildren(content);
+        return;
+    }
+
+    const count = roomConflicts.length;
+    content.appendChild(summaryBox({ background: '#fff3cd', border: '#ff6b6b' },
+        `⚠️ Found ${count} room ${plural(count, 'conflict')}`,
+        'The following rooms have multiple courses scheduled at overlapping times:'));
+
+    let hiddenCount = 0;
+    roomConflicts.forEach((group, index) => {
+        const signature = getConflictSignature(group);
+        const ignored = ignoredConflicts.has(signature);
+        const card = buildElement('div', {
+            className: ignored ? 'conflict-group conflict-hidden' : 'conflict-group',
+            attrs: { id: `conflict-${index}`, 'data-signature': signature },
+        });
+        const button = buildElement('button', {
+            className: 'conflict-ignore-btn',
+            text: ignored ? '↶ Show' : '✕ Ignore',
+            attrs: { type: 'button' },
+        });
+        // The signature travels as data, read back from the card it belongs to.
+        button.addEventListener('click', () => toggleIgnoreConflict(card.dataset.signature, index));
+        appendChildren(card, [
+            button,
+            conflictCardHeader(group.room, group.courses.length, ignored),
+            buildElement('p', {
+                text: 'These courses are scheduled in the same room at overlapping times:',
+                style: { color: '#721c24', fontSize: '13px' },
+            }),
+            conflictCourseItems(group.courses),
+        ]);
+        if (ignored) {
+            hiddenCount++;
+            if (revealIgnoredRoomConflicts) revealIgnoredCard(card);
+        }
+        content.appendChild(card);
+    });
+
+    if (ignoredConflicts.size > 0) {
+        const reset = buildElement('button', {
+            className: 'edit-action-btn btn-secondary',
+            text: `↶ Reset All Ignored Conflicts (${ignoredConflicts.size})`,
+            attrs: { type: 'button' },
+        });
+        reset.addEventListener('click', () => resetIgnoredConflicts());
+        content.appendChild(reset);
+    }
+    if (hiddenCount === 0) {
+        revealIgnoredRoomConflicts = false;
+    } else {
+        content.appendChild(ignoredCardsToggle(hiddenCount, revealIgnoredRoomConflicts, () => {
+            revealIgnoredRoomConflicts = !revealIgnoredRoomConflicts;
+            detectAndDisplayRoomConflicts();
+        }));
+    }
+
+    document.getElementById('conflictsContent').replaceChildren(content);
+}
+
+// ---- Ignoring ----
+
+function toggleIgnoreConflict(signature, index) {
+    const card = document.getElementById(`conflict-${index}`);
+    if (!card) return;
+    const key = textOf(signature);
+    if (ignoredConflicts.has(key)) {
+        ignoredConflicts.delete(key);
+        card.classList.remove('conflict-hidden');
+    } else {
+        ignoredConflicts.add(key);
+        card.classList.add('conflict-hidden');
+    }
+    storeSignatures(IGNORED_CONFLICTS_KEY, ignoredConflicts);
+    detectAndDisplayRoomConflicts();
+    applyFilters();
+}
+
+function resetIgnoredConflicts() {
+    if (!confirm(RESET_ROOM_CONFLICTS_QUESTION)) return;
+    ignoredConflicts.clear();
+    forgetStoredSignatures(IGNORED_CONFLICTS_KEY);
+    detectAndDisplayRoomConflicts();
+    applyFilters();
+    showToast('↶ All ignored conflicts have been reset', 'info');
+}

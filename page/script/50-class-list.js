@@ -1,0 +1,46 @@
+// Class list: one card per shown instructor with that instructor's classes, in data order.
+
+function generatePlanningMode() {
+    const allNames = distinctInstructors(courses);
+    const names = selectedInstructors.size === 0
+        ? allNames
+        : allNames.filter((name) => selectedInstructors.has(name));
+    const container = document.getElementById('planningModeContent');
+
+    if (names.length === 0) {
+        container.replaceChildren(buildElement('div', {
+            className: 'no-conflicts',
+            text: '📋 No instructors selected. Use the instructor filter above to select instructors to view their schedules.',
+        }));
+        return;
+    }
+
+    const byInstructor = new Map(names.map((name) => [name, []]));
+    for (const course of courses) {
+        const list = byInstructor.get(textOf(course.instructor));
+        if (list) list.push(course);
+    }
+
+    const cards = document.createDocumentFragment();
+    for (const [name, taught] of byInstructor) {
+        const color = getInstructorColor(name);
+        cards.appendChild(buildElement('div', { className: 'instructor-schedule' },
+            buildElement('div', { className: 'instructor-schedule-header' },
+                buildElement('span', {
+                    className: 'instructor-color-indicator',
+                    style: { background: color, width: '20px', height: '20px' },
+                }),
+                buildElement('span', { text: `${name} (${taught.length} ${plural(taught.length, 'course')})` })),
+            buildElement('div', { className: 'instructor-schedule-courses' }, taught.map((course) =>
+                buildElement('div', { className: 'schedule-course-item', style: { borderLeftColor: color } },
+                    buildElement('div', {
+                        className: 'schedule-course-title',
+                        text: `${textOf(course.course_number)} - ${textOf(course.title)}`,
+                    }),
+                    buildElement('div', { className: 'schedule-course-details' }, labelledLines([
+                        [['CRN:', course.crn], ['Time:', (course.time || {}).raw], ['Days:', expandDays(course.days)]],
+                        [['Location:', `${textOf(course.building)} ${textOf(course.room)}`], ['Credits:', course.credits]],
+                    ])))))));
+    }
+    container.replaceChildren(cards);
+}

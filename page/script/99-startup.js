@@ -1,0 +1,8 @@
+// Start-up: colours and conflicts first, so the first drawing of the grid already carries its marks.
+
+generateInstructorColors();
+detectRoomConflicts();
+createTimeSlots();
+renderCourses();
+populateInstructorList();
+updateInstructorLegend();
