@@ -113,20 +113,6 @@ function layOutDay(meetings, draw) {
 
 let courseBlockTemplate = null;
 
-// A tooltip stays invisible until its block is hovered, yet the browser would still lay out every
-// one of them on each redraw, most of a large grid's drawing time. Its content is therefore left
-// unrendered until the block is first entered; the fade-in on hover is unchanged.
-const HIDDEN_TOOLTIP_STYLE = { contentVisibility: 'hidden' };
-
-function renderTooltipOnHover(block) {
-    block.addEventListener('mouseenter', showTooltipContent, { once: true });
-}
-
-function showTooltipContent(event) {
-    const tooltip = event.currentTarget.querySelector('.tooltip');
-    if (tooltip) tooltip.style.contentVisibility = '';
-}
-
 // The block's fixed structure, cloned for every block; only its texts differ.
 function courseBlockPrototype() {
     if (!courseBlockTemplate) {
@@ -134,7 +120,7 @@ function courseBlockPrototype() {
             buildElement('div', { className: 'course-number' }),
             buildElement('div', { className: 'course-name' }),
             buildElement('div', { className: 'course-time' }),
-            buildElement('div', { className: 'tooltip', style: HIDDEN_TOOLTIP_STYLE }, BLOCK_TOOLTIP_LABELS.map((label) =>
+            buildElement('div', { className: 'tooltip' }, BLOCK_TOOLTIP_LABELS.map((label) =>
                 buildElement('div', { className: 'tooltip-row' },
                     buildElement('span', { className: 'tooltip-label', text: label }),
                     ' ',
@@ -169,7 +155,6 @@ function renderCourseBlock(course, dayColumn, topPosition, height, column, width
         row.lastChild.textContent = textOf(values[i]);
     });
 
-    renderTooltipOnHover(block);
     block.addEventListener('click', () => showModal(course));
     dayColumn.appendChild(block);
 }

@@ -35,6 +35,12 @@ export function toastTexts(page) {
     .map((element) => element.textContent));
 }
 
+export function clearToasts(page) {
+  return page.evaluate(() => [...document.body.children]
+    .filter((element) => element.style.zIndex === '10000')
+    .forEach((element) => element.remove()));
+}
+
 export async function waitForToast(page, text) {
   await page.waitForFunction((wanted) => [...document.body.children]
     .some((element) => element.style.zIndex === '10000' && element.textContent === wanted), text);

@@ -1,0 +1,262 @@
+// Edit mode: the working list's own week calendar, its room, level and instructor filters with their status line, and the change count.
+
+// The room as the edit filter names it: building and room exactly as stored, not normalised.
+function editRoomDisplayText(course) {
+    return textOf(course.building) + ' ' + textOf(course.room);
+}
+
+function initializeEditMode() {
+    populateTimePickers();
+    populateInstructorDatalist();
+    populateEditInstructorFilter();
+    populateEditRoomDropdown();
+    renderEditCalendar();
+    displayEditModeConflicts();
+    updateEditCount();
+}
+
+function populateEditInstructorFilter() {
+    const items = document.createDocumentFragment();
+    for (const name of distinctInstructors(editedCourses)) {
+        // Names that only the working list has get a colour for the rest of the page's life.
+        if (!(name in instructorColors)) {
+            instructorColors[name] = `hsl(${Math.floor(Math.random() * 360)}, 70%, 60%)`;
+        }
+        items.appendChild(instructorCheckboxItem(name, 'edit-instructor-', editSelectedInstructors,
+            toggleEditInstructorSelection));
+    }
+    document.getElementById('editInstructorList').replaceChildren(items);
+}
+
+// The same selection rules as the main instructor filter (nextInstructorSelection): unticking one box
+// while everyone is shown keeps all the others, and unticking the last chosen one shows everyone again.
+function toggleEditInstructorSelection(instructor) {
+    const name = textOf(instructor);
+    const box = instructorBoxes('editInstructorList').find((candidate) => candidate.value === name);
+    const shown = editSelectedInstructors.size === 0 || editSelectedInstructors.has(name);
+    const ticked = box ? box.checked : !shown;
+    editSelectedInstructors = nextInstructorSelection(editSelectedInstructors, distinctInstructors(editedCourses),
+        name, ticked);
+    syncInstructorBoxes('editInstructorList', editSelectedInstructors);
+    updateEditInstructorButtonText();
+    applyEditFilters();
+}
+
+function selectAllEditInstructors() {
+    editSelectedInstructors = new Set();
+    syncInstructorBoxes('editInstructorList', editSelectedInstructors);
+    updateEditInstructorButtonText();
+    applyEditFilters();
+}
+
+function clearAllEditInstructors() {
+    const boxes = instructorBoxes('editInstructorList');
+    boxes.forEach((box) => { box.checked = false; });
+    editSelectedInstructors = new Set();
+    if (boxes.length > 0) {
+        boxes[0].checked = true;
+        editSelectedInstructors.add(boxes[0].value);
+    }
+    updateEditInstructorButtonText();
+    applyEditFilters();
+}
+
+function updateEditInstructorButtonText() {
+    const caption = document.getElementById('editInstructorBtnText');
+    if (editSelectedInstructors.size === 0) {
+        caption.textContent = 'All Instructors';
+    } else if (editSelectedInstructors.size === 1) {
+        caption.textContent = [...editSelectedInstructors][0];
+    } else {
+        caption.textContent = editSelectedInstructors.size + ' Instructors';
+    }
+}
+
+function toggleEditDropdown(id) {
+    const menu = document.getElementById(id);
+    menu.style.display = menu.style.display === 'block' ? 'none' : 'block';
+}
+
+function toggleEditInstructorDropdown() {
+    toggleEditDropdown('editInstructorDropdown');
+}
+
+function toggleEditRoomDropdown() {
+    toggleEditDropdown('editRoomDropdown');
+}
+
+function toggleEditLevelDropdown() {
+    toggleEditDropdown('editLevelDropdown');
+}
+
+function populateEditRoomDropdown() {
+    const rooms = new Set();
+    for (const course of editedCourses) {
+        if (!hasNoRoom(course)) {
+            rooms.add(editRoomDisplayText(course));
+        }
+    }
+    const fragment = document.createDocumentFragment();
+    const addRow = (value, caption) => {
+        const row = buildElement('div', { className: 'instructor-checkbox-item' },
+            buildElement('label', { style: { cursor: 'pointer' }, text: caption }));
+        row.addEventListener('click', () => setEditRoomFilter(value));
+        fragment.appendChild(row);
+    };
+    addRow('all', 'All Rooms');
+    for (const room of [...rooms].sort(compareCodeUnits)) {
+        addRow(room, room);
+    }
+    document.getElementById('editRoomList').replaceChildren(fragment);
+}
+
+function setEditRoomFilter(room) {
+    editRoomFilter = room;
+    document.getElementById('editRoomBtnText').textContent = room === 'all' ? 'All Rooms' : room;
+    document.getElementById('editRoomDropdown').style.display = 'none';
+    applyEditFilters();
+}
+
+function setEditLevelFilter(level) {
+    editLevelFilter = level;
+    document.getElementById('editLevelBtnText').textContent = Object.hasOwn(LEVEL_CAPTIONS, level) ? LEVEL_CAPTIONS[level] : LEVEL_CAPTIONS.all;
+    document.getElementById('editLevelDropdown').style.display = 'none';
+    applyEditFilters();
+}
+
+function applyEditFilters() {
+    const parts = [];
+    if (editRoomFilter !== 'all') {
+        parts.push(['Room: ', buildElement('strong', { text: editRoomFilter })]);
+    }
+    parts.push([buildElement('strong', { text: Object.hasOwn(LEVEL_STATUS, editLevelFilter) ? LEVEL_STATUS[editLevelFilter] : LEVEL_STATUS.all })]);
+    if (editSelectedInstructors.size === 0) {
+        parts.push([buildElement('strong', { text: 'all instructors' })]);
+    } else if (editSelectedInstructors.size === 1) {
+        parts.push([[...editSelectedInstructors][0]]);
+    } else {
+        parts.push([buildElement('strong', { text: `${editSelectedInstructors.size} instructors` })]);
+    }
+    const status = document.createDocumentFragment();
+    parts.forEach((nodes, index) => appendChildren(status, index > 0 ? [' | ', nodes] : [nodes]));
+    document.getElementById('editFilterStatus').replaceChildren(status);
+    renderEditCalendar();
+}
+
+// Whether the edit filters let a course onto the edit calendar.
+function passesEditFilters(course) {
+    if (editSelectedInstructors.size > 0 && !editSelectedInstructors.has(textOf(course.instructor))) {
+        return false;
+    }
+    if (editRoomFilter !== 'all' && editRoomFilter !== editRoomDisplayText(course)) {
+        return false;
+    }
+    if (editLevelFilter === 'undergrad' && isGraduateCourse(textOf(course.course_number))) {
+        return false;
+    }
+    if (editLevelFilter === 'grad' && !isGraduateCourse(textOf(course.course_number))) {
+        return false;
+    }
+    return true;
+}
+
+function renderEditCalendar() {
+    const slots = document.createDocumentFragment();
+    for (let hour = GRID_FIRST_HOUR; hour <= GRID_LAST_HOUR; hour++) {
+        slots.appendChild(buildElement('div', { className: 'time-slot', text: hourLabel(hour) }));
+    }
+    document.getElementById('editTimeColumn').replaceChildren(slots);
+
+    // The filters act while the courses are spread over the days; a course without days or time has no place.
+    const shown = editedCourses.filter((course) => course.days && course.time && passesEditFilters(course));
+    const days = meetingsByDay(shown);
+    for (const day of WEEKDAY_IDS) {
+        const blocks = document.createDocumentFragment();
+        layOutDay(days[day], (meeting, slot, share) => {
+            renderEditCourseBlock(meeting.course, blocks, meeting.start - GRID_FIRST_MINUTE,
+                meeting.end - meeting.start, slot, share);
+        });
+        document.getElementById('edit-' + day).replaceChildren(blocks);
+    }
+}
+
+const EDIT_TOOLTIP_LABELS = ['Course:', 'Title:', 'Instructor:', 'Time:', 'Room:', 'CRN:', 'Credits:'];
+let editBlockTemplate = null;
+let editModifiedRowTemplate = null;
+
+// The edit block's fixed structure, cloned for every block; only its texts differ. The tooltip ends
+// with the "Click to edit" row; an edited course's block gets the "⚠️ Modified" row before it.
+function editBlockPrototype() {
+    if (!editBlockTemplate) {
+        editBlockTemplate = buildElement('div', { className: 'course-block' },
+            buildElement('div', { className: 'course-number' }),
+            buildElement('div', { className: 'course-name' }),
+            buildElement('div', { className: 'course-time' }),
+            buildElement('div', { className: 'tooltip' },
+                EDIT_TOOLTIP_LABELS.map((label) => buildElement('div', { className: 'tooltip-row' },
+                    buildElement('span', { className: 'tooltip-label', text: label }),
+                    ' ',
+                    buildElement('span', { className: 'tooltip-value' }))),
+                buildElement('div', {
+                    className: 'tooltip-row',
+                    style: { marginTop: '8px', paddingTop: '8px', borderTop: '1px solid #555', color: '#aaa', fontStyle: 'italic' },
+                    text: 'Click to edit',
+                })));
+        editModifiedRowTemplate = buildElement('div', {
+            className: 'tooltip-row',
+            style: { color: '#fbbc04', fontWeight: 'bold' },
+            text: '⚠️ Modified',
+        });
+    }
+    return editBlockTemplate;
+}
+
+function renderEditCourseBlock(course, dayColumn, topPosition, height, column, widthPercent) {
+    const block = editBlockPrototype().cloneNode(true);
+    const style = block.style;
+    style.top = `${topPosition}px`;
+    style.height = `${height}px`;
+    style.left = `${column * widthPercent}%`;
+    style.width = `calc(${widthPercent}% - 4px)`;
+    style.background = getInstructorColor(course.instructor);
+
+    const time = course.time || {};
+    const [number, name, start, tooltip] = block.children;
+    number.textContent = textOf(course.course_number);
+    name.textContent = textOf(course.title);
+    start.textContent = textOf(time.start);
+    const values = [course.course_number, course.title, course.instructor, time.raw,
+        editRoomDisplayText(course), course.crn, course.credits];
+    values.forEach((value, i) => {
+        tooltip.children[i].lastChild.textContent = textOf(value);
+    });
+    if (editedCRNs.has(course.crn)) {
+        block.classList.add('edited');
+        tooltip.insertBefore(editModifiedRowTemplate.cloneNode(true), tooltip.lastChild);
+    }
+
+    block.addEventListener('click', () => openEditCourseModal(course));
+    dayColumn.appendChild(block);
+}
+
+function updateEditCount() {
+    document.getElementById('editCount').textContent = String(editedCRNs.size);
+}
+
+// The edit menus open through their own display style, so they close here rather than in the
+// listener of the main menus; a click on a menu or on its own button leaves that menu to its handlers.
+const EDIT_MENUS = [
+    ['editInstructorDropdown', 'editInstructorDropdownBtn'],
+    ['editRoomDropdown', 'editRoomDropdownBtn'],
+    ['editLevelDropdown', 'editLevelDropdownBtn'],
+];
+
+document.addEventListener('click', (event) => {
+    for (const [menuId, buttonId] of EDIT_MENUS) {
+        const menu = document.getElementById(menuId);
+        const button = document.getElementById(buttonId);
+        if (menu && button && !menu.contains(event.target) && !button.contains(event.target)) {
+            menu.style.display = 'none';
+        }
+    }
+});

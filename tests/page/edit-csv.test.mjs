@@ -1,0 +1,245 @@
+// Schedule CSV: the written file (sort, quoting, formula guard), the import with its checks and defaults, and round trips.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { writeFileSync } from 'node:fs';
+import path from 'node:path';
+import { course, makePage, launchBrowser, openPage, workDir } from './support/browser.mjs';
+import {
+  openEditTab, answerDialogs, workingList, markedCRNs, editCount, importCSV, exportSchedule, waitForToast,
+  toastTexts, clearToasts, injectedElements,
+} from './support/edit.mjs';
+
+let browser;
+before(async () => { browser = await launchBrowser(); });
+after(async () => { await browser?.close(); });
+
+async function editPage(t, courses) {
+  const { context, page, errors } = await openPage(browser, makePage(courses));
+  t.after(() => context.close());
+  const dialogs = answerDialogs(page);
+  await openEditTab(page);
+  return { page, errors, dialogs };
+}
+
+const HEADER = 'CRN,Subject,CourseNum,Section,Title,Credits,Instructor,Days,StartTime,EndTime,Building,Room,Dates';
+
+async function exportedCSV(page, dialogs) {
+  const files = await exportSchedule(page, dialogs, 'plan');
+  const csv = files.find((file) => file.name === 'plan.csv');
+  assert.ok(csv, 'a CSV download');
+  return csv;
+}
+
+// Records the tabs the page switches to, with the time of each switch.
+function watchTabs(page) {
+  return page.evaluate(() => {
+    const original = switchTab;
+    window.tabLog = [];
+    window.switchTab = (name) => {
+      tabLog.push({ name, at: performance.now() });
+      original(name);
+    };
+  });
+}
+
+// A record as the import builds it: scraper key order, status OPEN, derived raw time and course number.
+function imported(fields) {
+  const f = { subject: 'GEOG', course_num: '', section: '', credits: '0.00', instructor: 'TBA', days: 'MW',
+    start: '09:00AM', end: '10:00AM', building: 'Not specified', room: 'Not specified', dates: '01/12/26 - 04/27/26', ...fields };
+  return {
+    status: 'OPEN', crn: f.crn, subject: f.subject, course_num: f.course_num, section: f.section, title: f.title,
+    credits: f.credits, instructor: f.instructor, days: f.days, time: { start: f.start, end: f.end, raw: `${f.start} - ${f.end}` },
+    dates: f.dates, building: f.building, room: f.room, course_number: `${f.subject} ${f.course_num}`,
+  };
+}
+
+test('the written CSV: header, locale sort by instructor then course number, quoting, guard, no final line feed', async (t) => {
+  const { page, dialogs } = await editPage(t, [
+    course({ crn: '1', instructor: 'baker, b', course_number: 'GEOG 2000', title: 'Plain' }),
+    course({ crn: '2', instructor: 'Zed', course_number: 'GEOG 1', title: 'first tie', credits: '' }),
+    course({ crn: '3', instructor: 'Adams, A', course_number: 'GEOG 3000', title: 'Comma, and "quotes"' }),
+    course({ crn: '4', instructor: 'Adams, A', course_number: 'GEOG 1000', title: 'Line\nfeed', room: ' 204 ' }),
+    course({ crn: '5', instructor: 'Zed', course_number: 'GEOG 1', title: 'second tie', section: '-1' }),
+    course({ crn: '6', instructor: 'Zed', course_number: 'GEOG 5', title: '=HYPERLINK("http://x")', credits: '+3' }),
+    course({ crn: '7', instructor: 'Zed', course_number: 'GEOG 6', title: "@SUM(A1) and '", building: '\tTabbed' }),
+  ]);
+  const csv = await exportedCSV(page, dialogs);
+  const rest = ',01/12/26 - 04/27/26';
+  assert.equal(csv.text, [
+    HEADER,
+    `4,GEOG,1001,01,"Line\nfeed",3.00,"Adams, A",MW,09:00AM,09:50AM,Harlow Hall, 204 ${rest}`,
+    `3,GEOG,1001,01,"Comma, and ""quotes""",3.00,"Adams, A",MW,09:00AM,09:50AM,Harlow Hall,204${rest}`,
+    `1,GEOG,1001,01,Plain,3.00,"baker, b",MW,09:00AM,09:50AM,Harlow Hall,204${rest}`,
+    `2,GEOG,1001,01,first tie,,Zed,MW,09:00AM,09:50AM,Harlow Hall,204${rest}`,
+    `5,GEOG,1001,'-1,second tie,3.00,Zed,MW,09:00AM,09:50AM,Harlow Hall,204${rest}`,
+    `6,GEOG,1001,01,"'=HYPERLINK(""http://x"")",'+3,Zed,MW,09:00AM,09:50AM,Harlow Hall,204${rest}`,
+    `7,GEOG,1001,01,'@SUM(A1) and ',3.00,Zed,MW,09:00AM,09:50AM,'\tTabbed,204${rest}`,
+  ].join('\n'));
+  assert.notEqual(csv.bytes[0], 0xef, 'no byte-order mark');
+  assert.deepEqual((await workingList(page)).map((record) => record.crn), ['1', '2', '3', '4', '5', '6', '7'],
+    'the working list keeps its order');
+});
+
+test('import: CR LF, blank lines, defaults, every skip rule, the confirmation and the count of distinct CRNs', async (t) => {
+  const { page, dialogs, errors } = await editPage(t, [course({ crn: '900', course_number: 'GEOG 6000' })]);
+  // Filter choices survive the import.
+  await page.click('#editLevelDropdownBtn');
+  await page.click('#editLevelDropdown .instructor-checkbox-item:has-text("Grad (>= 6000)")');
+  await watchTabs(page);
+
+  const rows = [
+    'anything at all, the header is skipped',
+    '',
+    '10,HIST,6100,01,Full row,4.00,"Adams, A",TR,01:00PM,02:15PM,Main Hall,B12,08/20/26 - 12/10/26',
+    '20,HIST,6200,02,Six fields,3',
+    '30,HIST,6300,03,Five',
+    ',HIST,6400,04,No CRN,3',
+    '40,HIST,6500,05,,3',
+    '41,HIST,6501,05,Blank before AM,3,X,MW,9:00 AM,10:00AM',
+    '42,HIST,6502,05,Small letters,3,X,MW,9:00am,10:00AM',
+    '43,HIST,6503,05,Days TBA,3,X,TBA,09:00AM,10:00AM',
+    '44,HIST,6504,05,Days with a blank,3,X,M W,09:00AM,10:00AM',
+    '   \t ',
+    ' 50 , , 6600 , 06 ,  Loose  , , , RM, 9:00AM , 08:00AM ,,,',
+    '10,HIST,6700,07,Same CRN,3,Baker,F,at 10:00AMish,11:00AM,Main Hall,B12,,extra,fields',
+    '',
+  ];
+  dialogs.next(true);
+  await importCSV(page, rows.join('\r\n'));
+  await waitForToast(page, 'Imported 4 courses successfully!');
+
+  assert.equal(dialogs.seen.length, 1);
+  assert.equal(dialogs.seen[0].message, 'Import 4 courses? This will REPLACE all current courses in edit mode.');
+  assert.deepEqual(await workingList(page), [
+    imported({ crn: '10', subject: 'HIST', course_num: '6100', section: '01', title: 'Full row', credits: '4.00',
+      instructor: 'Adams, A', days: 'TR', start: '01:00PM', end: '02:15PM', building: 'Main Hall', room: 'B12',
+      dates: '08/20/26 - 12/10/26' }),
+    imported({ crn: '20', subject: 'HIST', course_num: '6200', section: '02', title: 'Six fields', credits: '3' }),
+    imported({ crn: '50', course_num: '6600', section: '06', title: 'Loose', days: 'RM', start: '9:00AM', end: '08:00AM' }),
+    imported({ crn: '10', subject: 'HIST', course_num: '6700', section: '07', title: 'Same CRN', credits: '3',
+      instructor: 'Baker', days: 'F', start: 'at 10:00AMish', end: '11:00AM', building: 'Main Hall', room: 'B12' }),
+  ]);
+  assert.deepEqual(await markedCRNs(page), ['10', '20', '50']);
+  assert.equal(await editCount(page), '3');
+
+  const tabs = await page.evaluate(() => tabLog);
+  assert.deepEqual(tabs.map((entry) => entry.name), ['room-conflicts', 'edit-schedule']);
+  assert.ok(tabs[1].at - tabs[0].at >= 90, 'the edit tab returns after about 100 ms');
+  assert.equal(await page.getAttribute('.tab-btn.active', 'data-tab'), 'edit-schedule');
+
+  assert.equal(await page.textContent('#editLevelBtnText'), 'Grad');
+  const blocks = page.locator('#editCalendarBody .course-block');
+  assert.equal(await blocks.count(), 7, 'the grad courses on all their days');
+  assert.equal(await page.locator('#editCalendarBody .course-block:not(.edited)').count(), 0);
+  assert.equal(await page.evaluate(() => courses.length), 1, 'the page data stay');
+  assert.deepEqual(errors, []);
+});
+
+test('import stops with its toasts, or silently, and changes nothing', async (t) => {
+  const { page, dialogs } = await editPage(t, [course({ crn: '1' })]);
+  const before = await workingList(page);
+  const huge = path.join(workDir, 'huge.csv');
+  const row = '1,GEOG,1001,01,Title,3,X,MW,09:00AM,09:50AM,Hall,1,01/12/26 - 04/27/26\n';
+  writeFileSync(huge, HEADER + '\n' + row.repeat(Math.ceil((3 * 1024 * 1024) / row.length)));
+  const binary = Buffer.from(Array.from({ length: 4096 }, (_, i) => (i * 7919) % 256));
+  const cases = [
+    { name: 'empty file', content: '', toast: '❌ CSV file is empty' },
+    { name: 'blank lines only', content: '\n  \r\n\t\n', toast: '❌ CSV file is empty' },
+    { name: 'header only', content: HEADER + '\r\n', toast: '❌ No valid courses found in CSV' },
+    { name: 'not a CSV', content: JSON.stringify([{ crn: '1', title: 'x' }], null, 2), toast: '❌ No valid courses found in CSV' },
+    { name: 'binary', content: binary, toast: '❌ No valid courses found in CSV' },
+    { name: 'cancelled confirmation', content: HEADER + '\n' + row, answer: false, dialog: 'Import 1 courses? This will REPLACE all current courses in edit mode.' },
+    { name: 'enormous file', file: huge },
+  ];
+  for (const { name, content, file, toast, answer, dialog } of cases) {
+    const seen = dialogs.seen.length;
+    if (answer !== undefined) dialogs.next(answer);
+    if (file) {
+      const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.click('text=📤 Import CSV')]);
+      await chooser.setFiles(file);
+    } else {
+      await importCSV(page, content);
+    }
+    if (toast) {
+      await waitForToast(page, toast);
+    } else {
+      await page.waitForTimeout(400);
+      assert.deepEqual(await toastTexts(page), [], name);
+    }
+    assert.deepEqual(dialogs.seen.slice(seen).map((box) => box.message), dialog ? [dialog] : [], name);
+    assert.deepEqual(await workingList(page), before, name);
+    assert.equal(await editCount(page), '0', name);
+    await clearToasts(page);
+  }
+});
+
+test('choosing the same file twice imports twice', async (t) => {
+  const { page, dialogs } = await editPage(t, [course({ crn: '1' })]);
+  const file = path.join(workDir, 'twice.csv');
+  writeFileSync(file, `${HEADER}\n7,GEOG,1001,01,Seven,3`);
+  for (const round of [1, 2]) {
+    dialogs.next(true);
+    const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.click('text=📤 Import CSV')]);
+    await chooser.setFiles(file);
+    await waitForToast(page, 'Imported 1 courses successfully!');
+    await clearToasts(page);
+    assert.equal(dialogs.seen.length, round);
+  }
+  assert.deepEqual((await workingList(page)).map((record) => record.crn), ['7']);
+});
+
+test('a quoted line feed stays in its cell; a stray quote swallows no later row', async (t) => {
+  const { page, dialogs } = await editPage(t, [course({ crn: '1' })]);
+  dialogs.next(true);
+  await importCSV(page, [
+    HEADER,
+    '1,GEOG,1001,01,"Two\nlines, one cell",3',
+    '2,GEOG,1002,01,A 5" ruler,3',
+    '3,GEOG,1003,01,After the stray quote,3',
+    '4,GEOG,1004,01,"Never closed,3',
+    '5,GEOG,1005,01,After the open quote,3',
+  ].join('\r\n'));
+  await waitForToast(page, 'Imported 3 courses successfully!');
+  // The stray quote still misreads its own row (too few fields), as the line reader always did.
+  assert.deepEqual((await workingList(page)).map((record) => [record.crn, record.title]), [
+    ['1', 'Two\nlines, one cell'], ['3', 'After the stray quote'], ['5', 'After the open quote'],
+  ]);
+});
+
+test('a CSV round trip gives back the courses, formula-like and quoted texts included', async (t) => {
+  const texts = ['=1+2', '-5 credits', '+x', '@cmd', "'=already marked", "'plain apostrophe", '\tTabbed start',
+    'He said "hi", ok', 'Line\nfeed', 'Ünïcødé ✓', '$& and $\''];
+  const { page, dialogs } = await editPage(t, texts.map((title, index) => course({
+    crn: String(100 + index), title, instructor: `I${String(index).padStart(2, '0')}`, course_number: `GEOG ${index}`,
+    building: index === 0 ? '=cmd|" /C calc"!A0' : 'Hall', status: 'CLOSED',
+  })));
+  const original = await workingList(page);
+  const csv = await exportedCSV(page, dialogs);
+  dialogs.next(true);
+  await importCSV(page, csv.bytes);
+  await waitForToast(page, `Imported ${texts.length} courses successfully!`);
+
+  const back = await workingList(page);
+  assert.deepEqual(back.map((record) => record.title), texts);
+  assert.deepEqual(back, original.map((record) => imported({
+    crn: record.crn, subject: record.subject, course_num: record.course_num, section: record.section,
+    title: record.title, credits: record.credits, instructor: record.instructor, days: record.days,
+    start: record.time.start, end: record.time.end, building: record.building, room: record.room, dates: record.dates,
+  })));
+  // Exported again, the file is the same.
+  const again = await exportedCSV(page, dialogs);
+  assert.equal(again.text, csv.text);
+});
+
+test('imported text stays text on the edit tab', async (t) => {
+  const { page, dialogs } = await editPage(t, [course({ crn: '1' })]);
+  dialogs.next(true);
+  const hostile = '<img src=x onerror=alert(1)>';
+  await importCSV(page, `${HEADER}\n9,GEOG,1001,01,"${hostile}",3,"<b>""Q""</b>",MW,09:00AM,10:00AM,"<i>",'"',x`);
+  await waitForToast(page, 'Imported 1 courses successfully!');
+  const block = page.locator('#edit-monday .course-block');
+  assert.equal(await block.locator('.course-name').textContent(), hostile);
+  assert.ok((await block.locator('.tooltip').textContent()).includes('Instructor: <b>"Q"</b>'));
+  assert.equal(await injectedElements(page), 0);
+  assert.equal(dialogs.seen.filter((box) => box.type === 'alert').length, 0);
+});
