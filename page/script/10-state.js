@@ -75,13 +75,6 @@ function textOf(value) {
     return value === undefined || value === null ? '' : String(value);
 }
 
-const HTML_ESCAPES = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;' };
-
-// The one way course or user text enters markup written as a string.
-function escapeHtml(value) {
-    return textOf(value).replace(/[&<>"']/g, (ch) => HTML_ESCAPES[ch]);
-}
-
 // Builds an element; props: className, text, style (object), attrs, dataset. Children are nodes or
 // text (always inserted as text nodes); null, undefined and false are skipped, arrays flattened.
 function buildElement(tag, props = {}, ...children) {

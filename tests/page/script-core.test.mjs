@@ -43,14 +43,6 @@ describe('clock times and course levels', () => {
   });
 });
 
-describe('escaping', () => {
-  test('the escaping helper turns markup characters into entities and missing values into empty text', async (t) => {
-    const { page } = await openCourses(t, browser, three);
-    const got = await page.evaluate(() => [escapeHtml(`<a href="x">'&'</a>`), escapeHtml(null), escapeHtml(6000)]);
-    assert.deepEqual(got, ['&lt;a href=&quot;x&quot;&gt;&#39;&amp;&#39;&lt;/a&gt;', '', '6000']);
-  });
-});
-
 describe('instructor colours', () => {
   test('three names in code-unit order get hues 0, 120 and 240', async (t) => {
     const { page } = await openCourses(t, browser, three);
