@@ -1,16 +1,27 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and turns the bundled sample listing into a calendar page.
-# Arguments go to corvane_scraper (for example --output my_calendar.html, or --url ... for a live site).
+# Arguments go to corvane_scraper (for example --output my_calendar.html); the sample stays the source
+# unless they name another one (--text-file saved.html, or --url ... for the live site).
 set -euo pipefail
 root="$(cd "$(dirname "$0")" && pwd)"
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh"
 
 scraper="$root/build/src/cli/corvane_scraper"
-if (($# == 0)); then
-  set -- --text-file "$root/examples/corvane_sample_listing.html"
+# The bundled sample is the source unless the arguments name one (--url, --text-file or a prefix).
+source_given=0
+for argument in "$@"; do
+  case "$argument" in
+    --u*|--t*|-h|--h*) source_given=1 ;;
+  esac
+done
+if ((source_given == 0)); then
+  set -- --text-file "$root/examples/corvane_sample_listing.html" "$@"
 fi
 "$scraper" "$@"
+for argument in "$@"; do
+  case "$argument" in -h|--h*) exit 0 ;; esac
+done
 
 output="corvane_course_calendar.html"
 json="courses_data.json"
