@@ -129,14 +129,20 @@ function courseBlockPrototype() {
     return courseBlockTemplate;
 }
 
-function renderCourseBlock(course, dayColumn, topPosition, height, column, widthPercent) {
-    const block = courseBlockPrototype().cloneNode(true);
+// Position, size and instructor colour of a block, in both calendars.
+function placeCourseBlock(block, course, topPosition, height, column, widthPercent) {
     const style = block.style;
     style.top = `${topPosition}px`;
     style.height = `${height}px`;
     style.left = `${column * widthPercent}%`;
     style.width = `calc(${widthPercent}% - 4px)`;
     style.background = getInstructorColor(course.instructor);
+    return block;
+}
+
+function renderCourseBlock(course, dayColumn, topPosition, height, column, widthPercent) {
+    const block = placeCourseBlock(courseBlockPrototype().cloneNode(true), course, topPosition, height, column,
+        widthPercent);
     if (isMarkedAsConflict(course)) block.classList.add('conflict-indicator');
 
     const time = course.time || {};

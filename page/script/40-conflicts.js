@@ -241,6 +241,23 @@ function revealIgnoredCard(card) {
     card.style.opacity = '0.6';
 }
 
+// Under a conflict list: the reset button while anything is ignored, and the show/hide switch while an
+// ignored card is hidden. Returns whether ignored cards stay revealed (not once none is left).
+function appendIgnoredControls(content, { ignoredCount, hiddenCount, revealed, onReset, onToggle }) {
+    if (ignoredCount > 0) {
+        const reset = buildElement('button', {
+            className: 'edit-action-btn btn-secondary',
+            text: `↶ Reset All Ignored Conflicts (${ignoredCount})`,
+            attrs: { type: 'button' },
+        });
+        reset.addEventListener('click', onReset);
+        content.appendChild(reset);
+    }
+    if (hiddenCount === 0) return false;
+    content.appendChild(ignoredCardsToggle(hiddenCount, revealed, onToggle));
+    return revealed;
+}
+
 // The switch under a conflict list that shows or hides its ignored cards.
 function ignoredCardsToggle(hiddenCount, revealed, onToggle) {
     const button = buildElement('button', {
@@ -312,23 +329,16 @@ function detectAndDisplayRoomConflicts() {
         content.appendChild(card);
     });
 
-    if (ignoredConflicts.size > 0) {
-        const reset = buildElement('button', {
-            className: 'edit-action-btn btn-secondary',
-            text: `↶ Reset All Ignored Conflicts (${ignoredConflicts.size})`,
-            attrs: { type: 'button' },
-        });
-        reset.addEventListener('click', () => resetIgnoredConflicts());
-        content.appendChild(reset);
-    }
-    if (hiddenCount === 0) {
-        revealIgnoredRoomConflicts = false;
-    } else {
-        content.appendChild(ignoredCardsToggle(hiddenCount, revealIgnoredRoomConflicts, () => {
+    revealIgnoredRoomConflicts = appendIgnoredControls(content, {
+        ignoredCount: ignoredConflicts.size,
+        hiddenCount,
+        revealed: revealIgnoredRoomConflicts,
+        onReset: () => resetIgnoredConflicts(),
+        onToggle: () => {
             revealIgnoredRoomConflicts = !revealIgnoredRoomConflicts;
             detectAndDisplayRoomConflicts();
-        }));
-    }
+        },
+    });
 
     document.getElementById('conflictsContent').replaceChildren(content);
 }

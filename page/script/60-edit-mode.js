@@ -212,13 +212,8 @@ function editBlockPrototype() {
 }
 
 function renderEditCourseBlock(course, dayColumn, topPosition, height, column, widthPercent) {
-    const block = editBlockPrototype().cloneNode(true);
-    const style = block.style;
-    style.top = `${topPosition}px`;
-    style.height = `${height}px`;
-    style.left = `${column * widthPercent}%`;
-    style.width = `calc(${widthPercent}% - 4px)`;
-    style.background = getInstructorColor(course.instructor);
+    const block = placeCourseBlock(editBlockPrototype().cloneNode(true), course, topPosition, height, column,
+        widthPercent);
 
     const time = course.time || {};
     const [number, name, start, tooltip] = block.children;

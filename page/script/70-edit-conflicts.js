@@ -125,23 +125,16 @@ function displayEditModeConflicts() {
         content.appendChild(card);
     });
 
-    if (editIgnoredConflicts.size > 0) {
-        const reset = buildElement('button', {
-            className: 'edit-action-btn btn-secondary',
-            text: `↶ Reset All Ignored Conflicts (${editIgnoredConflicts.size})`,
-            attrs: { type: 'button' },
-        });
-        reset.addEventListener('click', () => resetEditIgnoredConflicts());
-        content.appendChild(reset);
-    }
-    if (hiddenCount === 0) {
-        revealIgnoredEditConflicts = false;
-    } else {
-        content.appendChild(ignoredCardsToggle(hiddenCount, revealIgnoredEditConflicts, () => {
+    revealIgnoredEditConflicts = appendIgnoredControls(content, {
+        ignoredCount: editIgnoredConflicts.size,
+        hiddenCount,
+        revealed: revealIgnoredEditConflicts,
+        onReset: () => resetEditIgnoredConflicts(),
+        onToggle: () => {
             revealIgnoredEditConflicts = !revealIgnoredEditConflicts;
             displayEditModeConflicts();
-        }));
-    }
+        },
+    });
     container.replaceChildren(content);
 }
 

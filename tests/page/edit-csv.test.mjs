@@ -5,7 +5,7 @@ import { writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { course, makePage, launchBrowser, openPage, workDir } from './support/browser.mjs';
 import {
-  openEditTab, answerDialogs, workingList, markedCRNs, editCount, importCSV, exportSchedule, waitForToast,
+  openOnEditTab, openEditTab, answerDialogs, workingList, markedCRNs, editCount, importCSV, exportSchedule, waitForToast,
   toastTexts, clearToasts, injectedElements,
 } from './support/edit.mjs';
 
@@ -13,13 +13,7 @@ let browser;
 before(async () => { browser = await launchBrowser(); });
 after(async () => { await browser?.close(); });
 
-async function editPage(t, courses) {
-  const { context, page, errors } = await openPage(browser, makePage(courses));
-  t.after(() => context.close());
-  const dialogs = answerDialogs(page);
-  await openEditTab(page);
-  return { page, errors, dialogs };
-}
+const editPage = (t, courses) => openOnEditTab(t, browser, makePage(courses));
 
 const HEADER = 'CRN,Subject,CourseNum,Section,Title,Credits,Instructor,Days,StartTime,EndTime,Building,Room,Dates';
 

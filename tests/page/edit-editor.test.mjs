@@ -3,7 +3,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { course, makePage, launchBrowser, openPage } from './support/browser.mjs';
 import {
-  openEditTab, answerDialogs, workingList, markedCRNs, editCount, waitForToast, fillEditor, saveEditor,
+  openOnEditTab, openEditTab, answerDialogs, workingList, markedCRNs, editCount, waitForToast, fillEditor, saveEditor,
   openCourse, injectedElements,
 } from './support/edit.mjs';
 
@@ -11,13 +11,7 @@ let browser;
 before(async () => { browser = await launchBrowser(); });
 after(async () => { await browser?.close(); });
 
-async function editPage(t, courses) {
-  const { context, page, errors } = await openPage(browser, makePage(courses));
-  t.after(() => context.close());
-  const dialogs = answerDialogs(page);
-  await openEditTab(page);
-  return { page, errors, dialogs };
-}
+const editPage = (t, courses) => openOnEditTab(t, browser, makePage(courses));
 
 const isShown = (page, selector) => page.isVisible(selector);
 

@@ -6,7 +6,7 @@ import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { course, makePage, launchBrowser, openPage, workDir } from './support/browser.mjs';
 import {
-  openEditTab, answerDialogs, workingList, editCount, exportSchedule, fillEditor, saveEditor, openCourse,
+  openOnEditTab, openEditTab, answerDialogs, workingList, editCount, exportSchedule, fillEditor, saveEditor, openCourse,
   waitForToast, toastTexts, injectedElements,
 } from './support/edit.mjs';
 
@@ -14,13 +14,7 @@ let browser;
 before(async () => { browser = await launchBrowser(); });
 after(async () => { await browser?.close(); });
 
-async function editPage(t, file) {
-  const { context, page, errors } = await openPage(browser, file);
-  t.after(() => context.close());
-  const dialogs = answerDialogs(page);
-  await openEditTab(page);
-  return { page, errors, dialogs };
-}
+const editPage = (t, file) => openOnEditTab(t, browser, file);
 
 const PROMPT = 'Enter base filename (will create .html, .csv, and .json files):';
 const templateOf = (html) => /const EXPORT_TEMPLATE_B64 = "([A-Za-z0-9+/=]*)";\n {8}const courses = /.exec(html)?.[1];

@@ -2,19 +2,14 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { course, makePage, launchBrowser, openPage } from './support/browser.mjs';
-import { openEditTab, answerDialogs, openCourse, injectedElements } from './support/edit.mjs';
+import {
+ openOnEditTab, openEditTab, answerDialogs, openCourse, injectedElements } from './support/edit.mjs';
 
 let browser;
 before(async () => { browser = await launchBrowser(); });
 after(async () => { await browser?.close(); });
 
-async function editPage(t, courses) {
-  const { context, page, errors } = await openPage(browser, makePage(courses));
-  t.after(() => context.close());
-  const dialogs = answerDialogs(page);
-  await openEditTab(page);
-  return { page, errors, dialogs };
-}
+const editPage = (t, courses) => openOnEditTab(t, browser, makePage(courses));
 
 function columnBlocks(page, day) {
   return page.$$eval(`#edit-${day} .course-block`, (blocks) => blocks.map((block) => ({

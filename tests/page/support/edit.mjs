@@ -1,5 +1,15 @@
 // Helpers of the edit-tab browser tests: the tab, the course editor, the browser's boxes, CSV files and downloads.
 import { readFileSync } from 'node:fs';
+import { openPage } from './browser.mjs';
+
+// Opens a page file on the edit tab, in a context of its own closed after the test, with dialogs answered.
+export async function openOnEditTab(t, browser, file) {
+  const { context, page, errors } = await openPage(browser, file);
+  t.after(() => context.close());
+  const dialogs = answerDialogs(page);
+  await openEditTab(page);
+  return { page, errors, dialogs };
+}
 
 export async function openEditTab(page) {
   await page.click('.tab-btn[data-tab="edit-schedule"]');
