@@ -6,25 +6,9 @@
 
 using namespace corvane;
 
-namespace {
+using corvane::testing::sample_course;
 
-Course record(const std::string& crn, const std::string& title) {
-    Course course;
-    course.status = "OPEN";
-    course.crn = crn;
-    course.subject = "GEOG";
-    course.course_num = "1001";
-    course.section = "01";
-    course.title = title;
-    course.credits = "3.00";
-    course.instructor = "Halvorsen, M";
-    course.days = "MW";
-    course.time = {"02:20PM", "03:35PM", "02:20PM - 03:35PM"};
-    course.building = "Harlow Hall";
-    course.room = "204";
-    course.course_number = "GEOG 1001";
-    return course;
-}
+namespace {
 
 std::tm at(int year, int month, int day, int hour, int minute) {
     std::tm when{};
@@ -56,7 +40,7 @@ std::string base64_decode(std::string_view text) {
 }
 
 TEST(DataText, OneLineWithSpacedSeparatorsNonAsciiKeptAndLessThanEscaped) {
-    const std::string text = courses_data_text({record("1", "Caf\xC3\xA9 </script> \"q\" \\")});
+    const std::string text = courses_data_text({sample_course("1", "Caf\xC3\xA9 </script> \"q\" \\")});
     EXPECT_EQ(text,
               "[{\"status\": \"OPEN\", \"crn\": \"1\", \"subject\": \"GEOG\", \"course_num\": \"1001\", "
               "\"section\": \"01\", \"title\": \"Caf\xC3\xA9 \\u003c/script> \\\"q\\\" \\\\\", \"credits\": \"3.00\", "
@@ -64,7 +48,7 @@ TEST(DataText, OneLineWithSpacedSeparatorsNonAsciiKeptAndLessThanEscaped) {
               "\"03:35PM\", \"raw\": \"02:20PM - 03:35PM\"}, \"dates\": \"01/12/26 - 04/27/26\", \"building\": "
               "\"Harlow Hall\", \"room\": \"204\", \"course_number\": \"GEOG 1001\"}]");
     EXPECT_EQ(courses_data_text({}), "[]");
-    const std::string two = courses_data_text({record("1", "a"), record("2", "b")});
+    const std::string two = courses_data_text({sample_course("1", "a"), sample_course("2", "b")});
     EXPECT_NE(two.find("\"GEOG 1001\"}, {\"status\": \"OPEN\", \"crn\": \"2\""), std::string::npos);
 }
 
@@ -104,7 +88,7 @@ TEST(Base64, StandardAlphabetWithPadding) {
 
 class GeneratedPage : public ::testing::Test {
 protected:
-    std::vector<Course> courses{record("1", "Caf\xC3\xA9 $& $' </script>"), record("2", "Maps")};
+    std::vector<Course> courses{sample_course("1", "Caf\xC3\xA9 $& $' </script>"), sample_course("2", "Maps")};
     PageInputs inputs{courses, "2026", "01", at(2026, 1, 5, 15, 7), "https://project.example/x?a=1&b=2",
                       "https://project.example/issues"};
     std::string page = build_calendar_page(inputs);
@@ -165,7 +149,7 @@ TEST(GeneratedPageEdge, WritesTheFileAndReportsIt) {
     corvane::testing::TemporaryFolder folder;
     const auto target = (folder / "calendar.html").string();
     std::ostringstream out;
-    generate_html_calendar({record("1", "x")}, target, "2026", "03", out);
+    generate_html_calendar({sample_course("1", "x")}, target, "2026", "03", out);
     EXPECT_EQ(out.str(), "✓ Calendar saved to: " + target + "\n");
     const std::string written = corvane::testing::read_file(target);
     EXPECT_NE(written.find("<title>Corvane Courses - Fall 2026</title>"), std::string::npos);

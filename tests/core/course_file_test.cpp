@@ -14,25 +14,9 @@ using namespace corvane;
 using corvane::testing::read_file;
 using corvane::testing::TemporaryFolder;
 
-namespace {
+using corvane::testing::sample_course;
 
-Course sample(const std::string& crn, const std::string& title) {
-    Course course;
-    course.status = "OPEN";
-    course.crn = crn;
-    course.subject = "GEOG";
-    course.course_num = "1001";
-    course.section = "01";
-    course.title = title;
-    course.credits = "3.00";
-    course.instructor = "Halvorsen, M";
-    course.days = "MW";
-    course.time = {"02:20PM", "03:35PM", "02:20PM - 03:35PM"};
-    course.building = "Harlow Hall";
-    course.room = "204";
-    course.course_number = "GEOG 1001";
-    return course;
-}
+namespace {
 
 TEST(CourseFile, ExactLayoutKeyOrderAndAsciiEscapes) {
     const std::string expected =
@@ -60,7 +44,7 @@ TEST(CourseFile, ExactLayoutKeyOrderAndAsciiEscapes) {
         "  {\n"
         "    \"status\": \"OPEN\",\n";
     const std::string text =
-        course_file_text({sample("1", "Caf\xC3\xA9 \xF0\x9F\x8C\x8D \"Maps\" \\ <b>\xE2\x80\xA8"), sample("2", "x")});
+        course_file_text({sample_course("1", "Caf\xC3\xA9 \xF0\x9F\x8C\x8D \"Maps\" \\ <b>\xE2\x80\xA8"), sample_course("2", "x")});
     EXPECT_TRUE(text.starts_with(expected)) << text;
     EXPECT_TRUE(text.ends_with("    \"course_number\": \"GEOG 1001\"\n  }\n]"));
     EXPECT_TRUE(std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
@@ -71,7 +55,7 @@ TEST(CourseFile, EmptyListIsTwoBrackets) {
 }
 
 TEST(CourseFile, JsonRoundTripKeepsEveryField) {
-    const Course course = sample("7", "Caf\xC3\xA9");
+    const Course course = sample_course("7", "Caf\xC3\xA9");
     EXPECT_EQ(course_from_json(nlohmann::json::parse(course_to_json(course).dump())), course);
 }
 

@@ -22,6 +22,24 @@ std::string read_file(const std::filesystem::path& path) {
     return std::move(content).str();
 }
 
+Course sample_course(const std::string& crn, const std::string& title) {
+    Course course;
+    course.status = "OPEN";
+    course.crn = crn;
+    course.subject = "GEOG";
+    course.course_num = "1001";
+    course.section = "01";
+    course.title = title;
+    course.credits = "3.00";
+    course.instructor = "Halvorsen, M";
+    course.days = "MW";
+    course.time = {"02:20PM", "03:35PM", "02:20PM - 03:35PM"};
+    course.building = "Harlow Hall";
+    course.room = "204";
+    course.course_number = "GEOG 1001";
+    return course;
+}
+
 ListingRow course_row(const std::string& crn, const std::string& number) {
     ListingRow row;
     row.crn = crn;

@@ -5,10 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "course.hpp"
+
 namespace corvane::testing {
 
 std::filesystem::path fixture_path(const std::string& name);
 std::string read_file(const std::filesystem::path& path);
+
+// A complete record (GEOG 1001, MW 02:20PM - 03:35PM, Harlow Hall 204) with this CRN and title.
+Course sample_course(const std::string& crn, const std::string& title);
 
 // One course row of a listing table. Cells hold raw HTML, so a test can shape any cell.
 struct ListingRow {
