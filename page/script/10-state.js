@@ -6,21 +6,23 @@ const IGNORED_CONFLICTS_KEY = 'ignoredConflicts';
 const EDIT_IGNORED_CONFLICTS_KEY = 'editIgnoredConflicts';
 const DEFAULT_BLOCK_COLOR = '#667eea';
 
+// The shared state is declared with var so that it is also reachable as window properties, like the
+// functions the markup calls by name.
 // Null prototype: an instructor called "constructor" or "__proto__" is just another name.
-let instructorColors = Object.create(null);
-let selectedInstructors = new Set();
-let activeTab = 'all-courses';
-let selectedDay = null;
-let roomConflicts = [];
-let levelFilter = 'all';
+var instructorColors = Object.create(null);
+var selectedInstructors = new Set();
+var activeTab = 'all-courses';
+var selectedDay = null;
+var roomConflicts = [];
+var levelFilter = 'all';
 // A JSON round trip, so edit mode shares no record and no time object with the page's own data.
-let editedCourses = JSON.parse(JSON.stringify(courses));
-let editedCRNs = new Set();
-let ignoredConflicts = loadStoredSignatures(IGNORED_CONFLICTS_KEY);
-let editIgnoredConflicts = loadStoredSignatures(EDIT_IGNORED_CONFLICTS_KEY);
-let editSelectedInstructors = new Set();
-let editRoomFilter = 'all';
-let editLevelFilter = 'all';
+var editedCourses = JSON.parse(JSON.stringify(courses));
+var editedCRNs = new Set();
+var ignoredConflicts = loadStoredSignatures(IGNORED_CONFLICTS_KEY);
+var editIgnoredConflicts = loadStoredSignatures(EDIT_IGNORED_CONFLICTS_KEY);
+var editSelectedInstructors = new Set();
+var editRoomFilter = 'all';
+var editLevelFilter = 'all';
 
 // ---- Stored ignore lists ----
 

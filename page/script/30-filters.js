@@ -73,10 +73,10 @@ function syncInstructorBoxes(listId, selection) {
 
 function toggleInstructorSelection(instructor) {
     const name = textOf(instructor);
-    const box = instructorBoxes('instructorList').find((candidate) => candidate.value === name);
+    // The boxes always match the selection, so a box change is the opposite of the name's current
+    // state; a direct call with the box untouched toggles the same way.
     const shown = selectedInstructors.size === 0 || selectedInstructors.has(name);
-    const ticked = box ? box.checked : !shown;
-    selectedInstructors = nextInstructorSelection(selectedInstructors, distinctInstructors(courses), name, ticked);
+    selectedInstructors = nextInstructorSelection(selectedInstructors, distinctInstructors(courses), name, !shown);
     syncInstructorBoxes('instructorList', selectedInstructors);
     updateInstructorButtonText();
     applyFilters();

@@ -103,23 +103,12 @@ function getConflictSignature(group) {
 
 // ---- Marks in the main grid ----
 
-// CRN -> signature of the first group holding it, rebuilt whenever detection replaces the list.
-let conflictMarks = { source: null, length: -1, signatureByCrn: new Map() };
-
+// Read from roomConflicts at each drawing, so a block follows the list and the ignore set as they are.
 function isMarkedAsConflict(course) {
-    if (conflictMarks.source !== roomConflicts || conflictMarks.length !== roomConflicts.length) {
-        const signatureByCrn = new Map();
-        for (const group of roomConflicts) {
-            const signature = getConflictSignature(group);
-            for (const member of group.courses) {
-                const crn = textOf(member.crn);
-                if (!signatureByCrn.has(crn)) signatureByCrn.set(crn, signature);
-            }
-        }
-        conflictMarks = { source: roomConflicts, length: roomConflicts.length, signatureByCrn };
-    }
-    const signature = conflictMarks.signatureByCrn.get(textOf(course.crn));
-    return signature !== undefined && !ignoredConflicts.has(signature);
+    const crn = textOf(course.crn);
+    const group = roomConflicts.find((candidate) =>
+        candidate.courses.some((member) => textOf(member.crn) === crn));
+    return group !== undefined && !ignoredConflicts.has(getConflictSignature(group));
 }
 
 // ---- Report ----

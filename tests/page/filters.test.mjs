@@ -18,7 +18,7 @@ const staff = [
   course({ course_number: 'GEOG 1200', instructor: 'Cole', days: 'F', room: '4' }),
   course({ course_number: 'SEMINAR', instructor: 'Cole', days: 'W', room: '5' }),
 ];
-// The first Baker record's number has no digits, so it is undergraduate like A1 and SEMINAR.
+// The first Baker record's number B1 is level 1, so it is undergraduate like A1 and SEMINAR (level 0).
 
 async function caption(page) {
   return page.locator('#instructorBtnText').textContent();
@@ -61,6 +61,10 @@ describe('instructor selection', () => {
     assert.deepEqual(await legendNames(page), ['Adams', 'Baker']);
     assert.deepEqual(await gridNumbers(page),
       { monday: ['A1'], tuesday: ['GEOG 6100'], wednesday: ['A1', 'B1'], thursday: ['GEOG 6100'], friday: [] });
+    // Called by name, the toggle works from the selection alone and keeps the boxes in step.
+    await page.evaluate(() => toggleInstructorSelection('Cole'));
+    assert.equal(await caption(page), '3 Instructors');
+    assert.deepEqual(await boxStates(page), [['Adams', true], ['Baker', true], ['Cole', true]]);
   });
 
   test('unticking one box while everyone is shown selects all the others', async (t) => {

@@ -217,4 +217,19 @@ describe('conflict marks', () => {
     const border = await page.$eval('#monday .conflict-indicator', (b) => getComputedStyle(b).borderTopColor);
     assert.equal(border, 'rgb(255, 107, 107)');
   });
+
+  test('a redraw marks by the conflict list as it stands, also after a group changed in place', async (t) => {
+    const { page } = await openCourses(t, browser, [
+      course({ course_number: 'A', days: 'M', start: '10:00AM', end: '10:50AM', room: '101' }),
+      course({ course_number: 'B', days: 'M', start: '10:30AM', end: '11:20AM', room: '101' }),
+      course({ course_number: 'C', days: 'M', start: '10:00AM', end: '10:50AM', room: '102' }),
+    ]);
+    const marked = () => page.$$eval('#monday .conflict-indicator .course-number', (n) => n.map((e) => e.textContent));
+    assert.deepEqual(await marked(), ['A', 'B']);
+    await page.evaluate(() => {
+      roomConflicts[0].courses = [courses[0], courses[2]];
+      applyFilters();
+    });
+    assert.deepEqual(await marked(), ['A', 'C']);
+  });
 });

@@ -93,6 +93,9 @@ describe('state at load', () => {
       levelFilter: 'all', selectedInstructors: 0, ignored: [0, 0],
       dayMap: { M: 'monday', T: 'tuesday', W: 'wednesday', R: 'thursday', F: 'friday' },
     });
+    const onWindow = await page.evaluate(() => ['activeTab', 'selectedInstructors', 'roomConflicts', 'editedCourses',
+      'ignoredConflicts', 'instructorColors'].filter((name) => !(name in window)));
+    assert.deepEqual(onWindow, [], 'state variables missing from window');
     await page.evaluate(() => { editedCourses[0].time.start = '01:00PM'; editedCourses[0].title = 'Changed'; });
     assert.deepEqual(await page.evaluate(() => [courses[0].time.start, courses[0].title]),
       ['09:00AM', 'Introduction to Geography']);
