@@ -230,9 +230,12 @@ function revealIgnoredCard(card) {
     card.style.opacity = '0.6';
 }
 
-// Under a conflict list: the reset button while anything is ignored, and the show/hide switch while an
-// ignored card is hidden. Returns whether ignored cards stay revealed (not once none is left).
+// Under a conflict list: the show/hide switch while an ignored card is hidden, then, last, the reset
+// button while anything is ignored. Returns whether ignored cards stay revealed (not once none is left).
 function appendIgnoredControls(content, { ignoredCount, hiddenCount, revealed, onReset, onToggle }) {
+    if (hiddenCount > 0) {
+        content.appendChild(ignoredCardsToggle(hiddenCount, revealed, onToggle));
+    }
     if (ignoredCount > 0) {
         const reset = buildElement('button', {
             className: 'edit-action-btn btn-secondary',
@@ -242,9 +245,7 @@ function appendIgnoredControls(content, { ignoredCount, hiddenCount, revealed, o
         reset.addEventListener('click', onReset);
         content.appendChild(reset);
     }
-    if (hiddenCount === 0) return false;
-    content.appendChild(ignoredCardsToggle(hiddenCount, revealed, onToggle));
-    return revealed;
+    return hiddenCount > 0 && revealed;
 }
 
 // The switch under a conflict list that shows or hides its ignored cards.

@@ -32,11 +32,11 @@ function populateEditInstructorFilter() {
 // while everyone is shown keeps all the others, and unticking the last chosen one shows everyone again.
 function toggleEditInstructorSelection(instructor) {
     const name = textOf(instructor);
-    const box = instructorBoxes('editInstructorList').find((candidate) => candidate.value === name);
+    // The boxes always match the selection, so a box change is the opposite of the name's current
+    // state; a direct call with the box untouched toggles the same way.
     const shown = editSelectedInstructors.size === 0 || editSelectedInstructors.has(name);
-    const ticked = box ? box.checked : !shown;
     editSelectedInstructors = nextInstructorSelection(editSelectedInstructors, distinctInstructors(editedCourses),
-        name, ticked);
+        name, !shown);
     syncInstructorBoxes('editInstructorList', editSelectedInstructors);
     updateEditInstructorButtonText();
     applyEditFilters();

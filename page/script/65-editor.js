@@ -94,8 +94,8 @@ function openEditCourseModal(course) {
         box.checked = days.includes(box.value);
     }
     // A time off the pickers' 5-minute steps leaves its select without a selection.
-    editorField('editStartTime').value = textOf(time.start);
-    editorField('editEndTime').value = textOf(time.end);
+    editorField('editStartTime').value = pickerTime(time.start);
+    editorField('editEndTime').value = pickerTime(time.end);
     showEditModal();
 }
 
@@ -230,4 +230,10 @@ function duplicateCourse() {
     refreshEditViewAfterChange();
     closeEditModal();
     showToast('📋 Course duplicated successfully!', 'success');
+}
+
+// The pickers write hours with two digits; listings and imports may write "9:05AM" for "09:05AM".
+function pickerTime(value) {
+    const text = textOf(value);
+    return /^\d:\d\d[AP]M$/.test(text) ? `0${text}` : text;
 }

@@ -34,6 +34,19 @@ test('the time pickers hold 156 five-minute steps from 09:00AM to 09:55PM, fille
   assert.equal(await page.locator('#editEndTime option').count(), 156);
 });
 
+test('opening a course selects its times, also when the listing wrote a one-digit hour', async (t) => {
+  const { page } = await editPage(t, [
+    course({ crn: '501', start: '9:05AM', end: '10:20AM' }),
+    course({ crn: '502', start: '02:20PM', end: '03:35PM' }),
+  ]);
+  const cases = [['501', '09:05AM', '10:20AM'], ['502', '02:20PM', '03:35PM']];
+  for (const [crn, start, end] of cases) {
+    await openCourse(page, crn);
+    assert.deepEqual([await page.inputValue('#editStartTime'), await page.inputValue('#editEndTime')], [start, end], crn);
+    await page.click('#editModal .modal-actions .btn-secondary');
+  }
+});
+
 test('Add New Course opens a reset form with the defaults and appends on save', async (t) => {
   const { page, errors } = await editPage(t, [
     course({ crn: '412', subject: 'HIST', instructor: 'Adams, A' }),
@@ -281,6 +294,53 @@ test('duplicate takes the largest numeric CRN plus one and the section plus ten'
   assert.equal(copy.crn, '1');
   assert.equal(copy.course_number, 'GEOG 1001', 'the copy names subject and course number');
   assert.deepEqual(errors, []);
+});
+
+// The refresh steps each change runs, in order: the colour a new instructor gets in the filter list
+// must exist before the calendar draws its block, and only a save rebuilds the suggestions.
+const REFRESH_STEPS = ['updateEditCount', 'populateEditInstructorFilter', 'populateEditRoomDropdown',
+  'renderEditCalendar', 'displayEditModeConflicts'];
+const REFRESH_CASES = [
+  {
+    name: 'entering the tab',
+    act: (page) => page.click('.tab-btn[data-tab="room-conflicts"]').then(() => openEditTab(page)),
+    calls: ['populateTimePickers', 'populateInstructorDatalist', 'populateEditInstructorFilter', 'populateEditRoomDropdown',
+      'renderEditCalendar', 'displayEditModeConflicts', 'updateEditCount'],
+  },
+  {
+    name: 'save',
+    act: (page) => openCourse(page, '412').then(() => saveEditor(page)),
+    calls: [...REFRESH_STEPS, 'populateInstructorDatalist', 'closeEditModal', 'showToast ✅ Course saved successfully!'],
+  },
+  {
+    name: 'duplicate',
+    act: (page) => openCourse(page, '412').then(() => page.click('#duplicateCourseBtn')),
+    calls: [...REFRESH_STEPS, 'closeEditModal', 'showToast 📋 Course duplicated successfully!'],
+  },
+  {
+    name: 'delete',
+    act: (page, dialogs) => openCourse(page, '412').then(() => { dialogs.next(true); return page.click('#deleteCourseBtn'); }),
+    calls: [...REFRESH_STEPS, 'closeEditModal', 'showToast 🗑️ Course deleted'],
+  },
+];
+
+test('each change refreshes the edit view in its fixed order', async (t) => {
+  for (const { name, act, calls } of REFRESH_CASES) {
+    const { page, dialogs } = await editPage(t, [course({ crn: '412' }), course({ crn: '430', days: 'TR' })]);
+    // Wrapped only after the first opening, so that only the steps of this change are recorded.
+    await page.evaluate((names) => {
+      window.recordedCalls = [];
+      for (const fn of names) {
+        const original = window[fn];
+        window[fn] = function (...args) {
+          window.recordedCalls.push(fn === 'showToast' ? `${fn} ${args[0]}` : fn);
+          return original.apply(this, args);
+        };
+      }
+    }, [...new Set(REFRESH_CASES.flatMap((entry) => entry.calls.map((call) => call.split(' ')[0])))]);
+    await act(page, dialogs);
+    assert.deepEqual(await page.evaluate(() => window.recordedCalls), calls, name);
+  }
 });
 
 test('typed text stays text: a saved title with markup shows literally everywhere', async (t) => {

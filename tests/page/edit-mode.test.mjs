@@ -133,11 +133,16 @@ test('instructor filter: boundary rules, Clear All, Select All, caption and cale
     { act: 'Clear All', ticked: ['Adams'], caption: 'Adams', shown: ['A1', 'A2'], status: 'all levels | Adams' },
     { act: 'tick Baker', ticked: ['Adams', 'Baker'], caption: '2 Instructors', shown: ['A1', 'A2', 'B1'], status: 'all levels | 2 instructors' },
     { act: 'Select All', ticked: ['Adams', 'Baker', 'Cole'], caption: 'All Instructors', shown: ['A1', 'A2', 'B1', 'C1'], status: 'all levels | all instructors' },
+    // A call by name, as the markup makes it, toggles the instructor like a click on the box.
+    { act: 'call Baker', ticked: ['Adams', 'Cole'], caption: '2 Instructors', shown: ['A1', 'A2', 'C1'], status: 'all levels | 2 instructors' },
+    { act: 'call Baker', ticked: ['Adams', 'Baker', 'Cole'], caption: '3 Instructors', shown: ['A1', 'A2', 'B1', 'C1'], status: 'all levels | 3 instructors' },
   ];
   for (const step of steps) {
     const [verb, name] = step.act.split(' ');
     if (verb === 'untick' || verb === 'tick') {
       await page.click(`#edit-instructor-${name}`);
+    } else if (verb === 'call') {
+      await page.evaluate((instructor) => toggleEditInstructorSelection(instructor), name);
     } else {
       await page.click(`#editInstructorDropdown button:text-is("${step.act}")`);
     }
