@@ -146,8 +146,11 @@ test('an empty working list exports an empty page, the header row alone and an e
   dialogs.next(true);
   await openCourse(page, '1');
   await page.click('#deleteCourseBtn');
-  const [html, csv, json] = await exportSchedule(page, dialogs, 'empty');
-  assert.ok(html.text.includes('const courses = [];'));
+  // Picked by name: the order of arrival is the first test's subject, not this one's.
+  const files = await exportSchedule(page, dialogs, 'empty');
+  const [html, csv, json] = ['.html', '.csv', '.json'].map((ending) => files.find((f) => f.name.endsWith(ending)));
+  assert.equal(await page.textContent('#editCount'), '0');
+  assert.ok(html.text.includes('const courses = [];'), html.text.slice(0, 200));
   assert.equal(csv.text, 'CRN,Subject,CourseNum,Section,Title,Credits,Instructor,Days,StartTime,EndTime,Building,Room,Dates');
   assert.equal(json.text, '[]');
 

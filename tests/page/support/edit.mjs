@@ -104,7 +104,20 @@ export async function importCSV(page, content, name = 'schedule.csv') {
 
 // Presses Export Schedule with the given answer to the prompt and returns the three downloads in
 // the order they started, each with its proposed name and its bytes.
+// The files come back in the order the page started them: the browser may report finished
+// downloads in another order, so the page's link clicks are recorded as they happen.
 export async function exportSchedule(page, dialogs, baseName) {
+  await page.evaluate(() => {
+    window.downloadsStartedForTest = [];
+    if (!window.downloadClicksRecorded) {
+      const click = HTMLAnchorElement.prototype.click;
+      HTMLAnchorElement.prototype.click = function recordedClick() {
+        if (this.download) window.downloadsStartedForTest.push(this.download);
+        return click.call(this);
+      };
+      window.downloadClicksRecorded = true;
+    }
+  });
   const downloads = [];
   const collect = (download) => downloads.push(download);
   page.on('download', collect);
@@ -113,12 +126,13 @@ export async function exportSchedule(page, dialogs, baseName) {
   const deadline = Date.now() + 10000;
   while (downloads.length < 3 && Date.now() < deadline) await page.waitForTimeout(20);
   page.off('download', collect);
+  const started = await page.evaluate(() => window.downloadsStartedForTest);
   const files = [];
   for (const download of downloads) {
     const bytes = readFileSync(await download.path());
     files.push({ name: download.suggestedFilename(), bytes, text: bytes.toString('utf8') });
   }
-  return files;
+  return files.sort((a, b) => started.indexOf(a.name) - started.indexOf(b.name));
 }
 
 // Elements that unsafe course text would have made had it become markup: no image, frame or object,
