@@ -1,7 +1,7 @@
 // Room conflict report: detection per room, grouping, signatures, the report, ignoring, reset, and the grid's marks.
 import { before, after, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { course, launchBrowser } from './support/browser.mjs';
+import { course, launchBrowser, reloadAfterStorage } from './support/browser.mjs';
 import { openCourses, conflictCards, chooseLevel, gridNumbers, assertNoPageErrors } from './support/view.mjs';
 
 let browser;
@@ -90,7 +90,7 @@ describe('report', () => {
   test('no clash and no unspecified room: one all-clear line, no reset even with stored signatures', async (t) => {
     const { page } = await openCourses(t, browser, [inRoom('1', '10:00AM', '10:50AM')]);
     await page.evaluate(() => localStorage.setItem('ignoredConflicts', '["elsewhere"]'));
-    await page.reload();
+    await reloadAfterStorage(page);
     await page.click('.tab-btn[data-tab="room-conflicts"]');
     assert.deepEqual(await page.$$eval('#conflictsContent > *', (items) => items.map((i) => [i.className, i.textContent])),
       [['no-conflicts', '✅ No room conflicts detected! All courses are scheduled without overlap.']]);
@@ -199,7 +199,7 @@ describe('ignoring', () => {
     assert.match(await page.locator('#conflictsContent').innerText(), /^⚠️ Found 2 room conflicts/);
     assert.deepEqual(await marks(page), ['GEOG 6003', 'GEOG 4']);
 
-    await page.reload();
+    await reloadAfterStorage(page);
     assert.deepEqual(await marks(page), ['GEOG 6003', 'GEOG 4']);
     await page.click('.tab-btn[data-tab="room-conflicts"]');
     assert.deepEqual((await conflictCards(page)).map((c) => c.hidden), [true, false]);
@@ -228,7 +228,7 @@ describe('ignoring', () => {
   test('reset asks first; cancelling keeps everything, confirming shows all and forgets the store', async (t) => {
     const { page } = await openReport(t, twoRooms());
     await page.evaluate(() => localStorage.setItem('ignoredConflicts', '["from another page"]'));
-    await page.reload();
+    await reloadAfterStorage(page);
     await page.click('.tab-btn[data-tab="room-conflicts"]');
     await page.click('#conflict-0 .conflict-ignore-btn');
     await page.click('#conflict-1 .conflict-ignore-btn');

@@ -2,7 +2,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { pathToFileURL } from 'node:url';
-import { course, makePage, launchBrowser, openPage } from './support/browser.mjs';
+import { course, makePage, launchBrowser, openPage, reloadAfterStorage } from './support/browser.mjs';
 import { openEditTab, answerDialogs, fillEditor, saveEditor, openCourse, toastTexts, injectedElements } from './support/edit.mjs';
 
 let browser;
@@ -154,7 +154,7 @@ test('ignoring uses its own store, survives a reload, and a single ignored entry
   assert.equal(JSON.parse((await stored()).room).length, 1);
 
   // After a reload the entry stays hidden; it can be shown and brought back on its own.
-  await page.reload();
+  await reloadAfterStorage(page);
   await openEditTab(page);
   assert.deepEqual((await cards(page)).map((card) => card.hidden), [true, false]);
   await page.click('#editConflictsContent button:has-text("Show ignored conflicts (1)")');

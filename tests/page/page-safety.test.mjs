@@ -2,7 +2,7 @@
 // literally and run nothing, in the grid, dialog, menus, legend, class list, conflict report and its ignore buttons.
 import { before, after, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { course, launchBrowser } from './support/browser.mjs';
+import { course, launchBrowser, reloadAfterStorage } from './support/browser.mjs';
 import { openCourses, conflictCards, legendNames, boxStates, assertNoPageErrors } from './support/view.mjs';
 
 let browser;
@@ -102,7 +102,7 @@ describe('course fields stay text', () => {
 
     await page.click('#conflict-0 .conflict-ignore-btn');
     assert.deepEqual(await page.evaluate(() => JSON.parse(localStorage.getItem('ignoredConflicts'))), [signature]);
-    await page.reload();
+    await reloadAfterStorage(page);
     assert.equal(await page.locator('.conflict-indicator').count(), 0);
     await page.click('.tab-btn[data-tab="room-conflicts"]');
     assert.equal((await conflictCards(page))[0].hidden, true);

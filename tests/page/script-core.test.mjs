@@ -2,7 +2,7 @@
 // lists, tabs, menu and dialog closing, toasts.
 import { before, after, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { course, launchBrowser } from './support/browser.mjs';
+import { course, launchBrowser, reloadAfterStorage } from './support/browser.mjs';
 import { openCourses, assertNoPageErrors } from './support/view.mjs';
 
 let browser;
@@ -122,7 +122,7 @@ describe('stored ignore lists', () => {
       localStorage.setItem('ignoredConflicts', JSON.stringify(['a_MW_09:00AM_1-2', 'b']));
       localStorage.setItem('editIgnoredConflicts', JSON.stringify(['c']));
     });
-    await page.reload();
+    await reloadAfterStorage(page);
     assert.deepEqual(await page.evaluate(() => [[...ignoredConflicts], [...editIgnoredConflicts]]),
       [['a_MW_09:00AM_1-2', 'b'], ['c']]);
   });
@@ -141,7 +141,7 @@ describe('stored ignore lists', () => {
         localStorage.setItem('ignoredConflicts', text);
         localStorage.setItem('editIgnoredConflicts', text);
       }, stored);
-      await page.reload();
+      await reloadAfterStorage(page);
       const view = await page.evaluate(() => ({
         sets: [ignoredConflicts.size, editIgnoredConflicts.size],
         blocks: document.querySelectorAll('#monday .course-block').length,
