@@ -2,7 +2,7 @@
 // lists, tabs, menu and dialog closing, toasts.
 import { before, after, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { course, launchBrowser, reloadAfterStorage } from './support/browser.mjs';
+import { course, launchBrowser } from './support/browser.mjs';
 import { openCourses, assertNoPageErrors } from './support/view.mjs';
 
 let browser;
@@ -117,12 +117,13 @@ describe('state at load', () => {
 
 describe('stored ignore lists', () => {
   test('valid stored lists are read into both sets', async (t) => {
-    const { page } = await openCourses(t, browser, three);
-    await page.evaluate(() => {
+    const { page, context } = await openCourses(t, browser, three);
+    // Stored in the reloaded document itself, before the page script reads it.
+    await context.addInitScript(() => {
       localStorage.setItem('ignoredConflicts', JSON.stringify(['a_MW_09:00AM_1-2', 'b']));
       localStorage.setItem('editIgnoredConflicts', JSON.stringify(['c']));
     });
-    await reloadAfterStorage(page);
+    await page.reload();
     assert.deepEqual(await page.evaluate(() => [[...ignoredConflicts], [...editIgnoredConflicts]]),
       [['a_MW_09:00AM_1-2', 'b'], ['c']]);
   });
@@ -136,12 +137,12 @@ describe('stored ignore lists', () => {
   ];
   for (const [what, stored] of unreadable) {
     test(`a stored value that is ${what} gives empty lists and a working page`, async (t) => {
-      const { page, errors } = await openCourses(t, browser, three);
-      await page.evaluate((text) => {
+      const { page, errors, context } = await openCourses(t, browser, three);
+      await context.addInitScript((text) => {
         localStorage.setItem('ignoredConflicts', text);
         localStorage.setItem('editIgnoredConflicts', text);
       }, stored);
-      await reloadAfterStorage(page);
+      await page.reload();
       const view = await page.evaluate(() => ({
         sets: [ignoredConflicts.size, editIgnoredConflicts.size],
         blocks: document.querySelectorAll('#monday .course-block').length,

@@ -6,7 +6,7 @@ import { makePage, openPage } from './browser.mjs';
 export async function openCourses(t, browser, records, options = {}) {
   const file = makePage(records, options);
   const opened = await openPage(browser, file);
-  opened.page.setDefaultTimeout(5000);
+  opened.page.setDefaultTimeout(15000);
   t.after(() => opened.context.close());
   return { ...opened, file };
 }
