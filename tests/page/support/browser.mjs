@@ -65,19 +65,9 @@ export async function openPage(browser, file, { viewport = { width: 1400, height
   return { context, page, errors };
 }
 
-// Reloads once the browser holds every value the page stored. A page's storage writes travel to the
-// browser on their own, so a reload right after a write could otherwise start before the write lands.
+// Reloads a page after its storage writes. The writes travel from the page to the browser on their
+// own, so a reload in the same instant could start before they land: give them a moment first.
 export async function reloadAfterStorage(page) {
-  const stored = await page.evaluate(() => JSON.stringify(Object.entries(localStorage).sort()));
-  const probeFile = path.join(workDir, 'storage-probe.html');
-  writeFileSync(probeFile, '<!DOCTYPE html><title>probe</title>');
-  const probe = await page.context().newPage();
-  try {
-    await probe.goto(pathToFileURL(probeFile).href);
-    await probe.waitForFunction((expected) => JSON.stringify(Object.entries(localStorage).sort()) === expected,
-      stored, { polling: 20, timeout: 10000 });
-  } finally {
-    await probe.close();
-  }
+  await page.waitForTimeout(250);
   await page.reload();
 }
