@@ -10,6 +10,8 @@ debian_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev
   chromium xvfb xauth fonts-liberation fonts-noto-color-emoji
+  poppler-utils libreoffice-calc-nogui
+  clang libclang-rt-14-dev clang-tidy clang-format
   nodejs npm
 )
 
