@@ -79,7 +79,10 @@ function scheduleWorkbookParts(list) {
             }
             references++;
             widths[c] = Math.max(widths[c], Math.min(SPREADSHEET_MAX_WIDTH, displayLength(text) + 2));
-            cellXml.push(`<c r="${columnLetters(c)}${r + 1}" s="${style}" t="s"><v>${index}</v></c>`);
+            // A cell names its column only after an empty one: the reference is optional for the next
+            // column, and leaving it out keeps large schedules well inside the import's size limit.
+            const reference = c === cellXml.length ? '' : ` r="${columnLetters(c)}${r + 1}"`;
+            cellXml.push(`<c${reference} s="${style}" t="s"><v>${index}</v></c>`);
         });
         return `<row r="${r + 1}">${cellXml.join('')}</row>`;
     });

@@ -48,7 +48,7 @@ function hostileCourses() {
 }
 
 // Texts that only the workbook's own escapes carry: a literal escape form and control characters.
-const escapedCourse = () => course({ crn: '20005', title: 'Literal _x0041_ and a\rcarriage return\u0001', subject: 'HIST', course_num: '6100' });
+const escapedCourse = () => course({ crn: '20005', title: 'Literal _x0041_ and a\rcarriage return\u0001', subject: 'HIST', course_num: '6100', section: '' });
 
 async function exportWorkbook(page) {
   const [download] = await Promise.all([page.waitForEvent('download'), page.click('#exportXlsxBtn')]);
@@ -93,14 +93,22 @@ test('the written workbook: name, one text-only sheet in the CSV column order, b
   assert.match(parts['xl/workbook.xml'].text, /<sheets><sheet name="Schedule" sheetId="1" r:id="rId1"\/><\/sheets>/);
   const sheet = parts['xl/worksheets/sheet1.xml'].text;
   assert.doesNotMatch(sheet, /<f[ >]/, 'no formula');
-  const cells = [...sheet.matchAll(/<c r="([A-Z]+)(\d+)" s="(\d)" t="([a-zA-Z]+)"><v>(\d+)<\/v><\/c>/g)];
-  assert.equal(cells.length, [...sheet.matchAll(/<c /g)].length);
-  assert.ok(cells.every((cell) => cell[4] === 's'), 'every cell a shared string');
+  // Every cell a shared string: [row, column letter, style, string index]; a cell may leave out its
+  // reference when it follows the cell before it.
+  const cells = [];
+  for (const [, row, content] of sheet.matchAll(/<row r="(\d+)">(.*?)<\/row>/g)) {
+    let column = -1;
+    for (const cell of content.matchAll(/<c( r="([A-Z]+)\d+")? s="(\d)" t="s"><v>(\d+)<\/v><\/c>/g)) {
+      column = cell[2] ? cell[2].charCodeAt(0) - 65 : column + 1;
+      cells.push([row, String.fromCharCode(65 + column), cell[3], Number(cell[4])]);
+    }
+  }
+  assert.equal(cells.length, [...sheet.matchAll(/<c[ >]/g)].length, 'every cell a shared string');
   const strings = [...parts['xl/sharedStrings.xml'].text.matchAll(/<si><t[^>]*>(.*?)<\/t><\/si>/gs)].map((m) => m[1]);
-  const header = cells.filter((cell) => cell[2] === '1');
-  assert.deepEqual(header.map((cell) => strings[cell[5]]), COLUMNS);
+  const header = cells.filter(([row]) => row === '1');
+  assert.deepEqual(header.map((cell) => strings[cell[3]]), COLUMNS);
   assert.deepEqual(header.map((cell) => cell[1]), 'ABCDEFGHIJKLMN'.split(''));
-  assert.ok(header.every((cell) => cell[3] === '1') && cells.filter((cell) => cell[2] !== '1').every((cell) => cell[3] === '2'));
+  assert.ok(header.every((cell) => cell[2] === '1') && cells.filter(([row]) => row !== '1').every((cell) => cell[2] === '2'));
   assert.match(parts['xl/styles.xml'].text, /<cellXfs count="3">.*<xf numFmtId="49" fontId="1"/);
   assert.match(parts['xl/styles.xml'].text, /<fonts count="2"><font>.*<\/font><font><b\/>/);
   assert.match(sheet, /<pane ySplit="1" topLeftCell="A2" activePane="bottomLeft" state="frozen"\/>/);
@@ -108,8 +116,9 @@ test('the written workbook: name, one text-only sheet in the CSV column order, b
   assert.deepEqual(widths.slice(0, 6), [8, 9, 11, 9, 60, 9], 'longest text plus two, between 8 and 60');
   assert.equal(widths[COLUMNS.indexOf('Instructor')], 'O\'Neil, "Doc"'.length + 2);
   // Rows in working-list order, with the status beside the CSV's columns.
-  assert.equal(strings[cells.find((cell) => cell[1] === 'A' && cell[2] === '2')[5]], '00123');
-  assert.equal(strings[cells.find((cell) => cell[1] === 'N' && cell[2] === '4')[5]], 'WAITLIST');
+  const textAt = (row, column) => strings[cells.find((cell) => cell[0] === row && cell[1] === column)[3]];
+  assert.equal(textAt('2', 'A'), '00123');
+  assert.equal(textAt('4', 'N'), 'WAITLIST');
 
   // Read back by the page itself, every record comes back as it was, status and odd characters included.
   dialogs.next(true);
