@@ -10,7 +10,7 @@ import { course, makePage, launchBrowser, workDir } from './support/browser.mjs'
 import {
   openOnEditTab, workingList, markedCRNs, editCount, importCSV, waitForToast, toastTexts, clearToasts,
 } from './support/edit.mjs';
-import { zip, unzip, workbook, convertWithLibreOffice } from './support/xlsx.mjs';
+import { zip, unzip, crc32, workbook, convertWithLibreOffice } from './support/xlsx.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const SAMPLE_LISTING = path.join(here, '..', '..', 'examples', 'corvane_sample_listing.html');
@@ -83,13 +83,12 @@ test('the written workbook: name, one text-only sheet in the CSV column order, b
   const { page, dialogs, errors } = await editPage(t, [...hostileCourses(), escapedCourse()]);
   const courses = await workingList(page);
   const date = new Date().toISOString().slice(0, 10);
-  const { name, file, bytes } = await exportWorkbook(page);
+  const { name, bytes } = await exportWorkbook(page);
   assert.equal(name, `corvane_spring_2026_${date}.xlsx`);
   assert.ok((await toastTexts(page)).includes(`📊 Exported: ${name}`));
-  execFileSync('unzip', ['-tq', file], { stdio: 'ignore' });
-
   const parts = unzip(bytes);
   assert.ok(Object.values(parts).every((part) => part.method === 0), 'stored entries');
+  assert.ok(Object.values(parts).every((part) => part.crc === crc32(part.data)), 'each with its CRC-32');
   assert.match(parts['xl/workbook.xml'].text, /<sheets><sheet name="Schedule" sheetId="1" r:id="rId1"\/><\/sheets>/);
   const sheet = parts['xl/worksheets/sheet1.xml'].text;
   assert.doesNotMatch(sheet, /<f[ >]/, 'no formula');
