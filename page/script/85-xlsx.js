@@ -5,7 +5,7 @@ const SPREADSHEET_SHEET_NAME = 'Schedule';
 const SPREADSHEET_MIME = 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet';
 const SPREADSHEET_MAX_ROWS = 20000;
 // A sheet of 20,000 long rows stays well below this once unpacked; more can only be a zip bomb.
-const SPREADSHEET_MAX_PART_BYTES = 128 * 1024 * 1024;
+const SPREADSHEET_MAX_PART_BYTES = 64 * 1024 * 1024;
 const SPREADSHEET_CREDITS_COLUMN = SCHEDULE_CSV_HEADER.indexOf('Credits');
 // Column widths in characters, from the longest text of each column, kept within reason.
 const SPREADSHEET_MIN_WIDTH = 8;
@@ -276,7 +276,7 @@ function dateSerialText(serial, date1904) {
         minutes = 0;
     }
     const time = clockText(Math.floor(minutes / 60), minutes % 60);
-    if (days === 0 && !date1904) {
+    if (days === 0) {
         return time;
     }
     // Serial 1 is 1900-01-01 and 60 the leap day 1900 never had, so later serials count from 1899-12-30.

@@ -77,6 +77,10 @@ test('the toolbar keeps its CSV buttons and gains the spreadsheet pair', async (
   assert.equal(await page.getAttribute('#csvFileInput', 'accept'), '.csv');
   const inputs = await page.$$eval('.edit-toolbar-bottom input[type="file"]', (list) => list.map((i) => [i.accept, i.hidden || i.style.display]));
   assert.deepEqual(inputs, [['.csv', 'none'], ['.xlsx', 'none']]);
+
+  // A page without a term in its title names the file by the date alone.
+  const untitled = await openOnEditTab(t, browser, makePage([course()], { year: null, semester: null }));
+  assert.equal((await exportWorkbook(untitled.page)).name, `corvane_${new Date().toISOString().slice(0, 10)}.xlsx`);
 });
 
 test('the written workbook: name, one text-only sheet in the CSV column order, bold frozen header, widths, stored zip', async (t) => {
