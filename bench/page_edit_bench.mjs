@@ -1,40 +1,22 @@
-// Edit-tab timings of the calendar page at 300 and 3,000 courses: opening the edit tab, saving one course
-// (the full refresh), importing a 3,000-row CSV. Prints the median of several runs and the 3,000-to-300 ratio.
-// Then the .xlsx export and import of 3,000 courses against the CSV's.
-//
-//   CORVANE_TEST_PAGE_TOOL=build/tests/corvane_test_page node bench/page_edit_bench.mjs [runs]
-//
-// Times are taken inside the page around the script work and a forced layout, so they leave out the
-// browser's round trips with the test driver; the import leaves out its fixed 100 ms pause.
-import path from 'node:path';
-import { fileURLToPath } from 'node:url';
+// Edit-tab benchmark of the calendar page at 300 and 3,000 courses (30 instructors, 44 rooms), in one
+// headless Chromium run: switching to Edit Schedule and back, opening the course editor, saving one course
+// and ignoring one edit-mode conflict, each from the click event to the next frame; importing a 3,000-row
+// CSV (script and layout, leaving out the import's fixed pause); the 3,000/300 ratios; the JavaScript heap
+// and element count with the edit tab open; then the .xlsx export and import of 3,000 courses against the
+// CSV's. Medians of the runs.
+// usage: node bench/page_edit_bench.mjs [runs, at least 5; default 7]   (after ./test.sh has built the tools)
+import {
+  SIZES, INSTRUCTORS, ROOMS, runsFromArguments, schedule, launchBrowser, makePage, openBenchPage,
+  timedClick, plainClick, memory, median, settle, printTable,
+} from './page_bench_support.mjs';
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
-process.env.CORVANE_TEST_PAGE_TOOL ??= path.join(root, 'build', 'tests', 'corvane_test_page');
-const { course, makePage, launchBrowser, openPage } = await import('../tests/page/support/browser.mjs');
+const RUNS = runsFromArguments();
 
-const RUNS = Number(process.argv[2] ?? 7);
-const SIZES = [300, 3000];
-const DAY_PATTERNS = ['MW', 'TR', 'MWF', 'F', 'W', 'TR'];
-
-function clock(minutes) {
-  const hour = Math.floor(minutes / 60);
-  const hour12 = hour > 12 ? hour - 12 : hour;
-  return `${String(hour12).padStart(2, '0')}:${String(minutes % 60).padStart(2, '0')}${hour >= 12 ? 'PM' : 'AM'}`;
-}
-
-// A department-sized schedule: about ten courses per instructor and six per room, with some clashes.
-function schedule(size) {
-  return Array.from({ length: size }, (_, i) => {
-    const start = 9 * 60 + ((i * 35) % (12 * 60));
-    return course({
-      crn: String(20000 + i), course_num: String(1000 + (i % 7000)), course_number: `GEOG ${1000 + (i % 7000)}`,
-      title: `Course ${i}`, instructor: `Instructor ${String(i % Math.ceil(size / 10)).padStart(4, '0')}`,
-      days: DAY_PATTERNS[i % DAY_PATTERNS.length], start: clock(start), end: clock(start + 50 + (i % 3) * 25),
-      building: `Hall ${i % 9}`, room: String(100 + (i % Math.ceil(size / 6))),
-    });
-  });
-}
+const findTab = (name) => document.querySelector(`.tab-btn[data-tab="${name}"]`);
+const findEditBlock = (index) => document.querySelectorAll('#edit-wednesday .course-block')[index];
+const findSave = () => document.querySelector('#editCourseForm button[type="submit"]');
+const findIgnoreButton = () => [...document.querySelectorAll('#editConflictsContent .conflict-group')]
+  .find((card) => !card.classList.contains('conflict-hidden'))?.querySelector('.conflict-ignore-btn');
 
 function csvOf(courses) {
   const cell = (text) => (/[",\n]/.test(text) ? `"${text.replace(/"/g, '""')}"` : text);
@@ -43,68 +25,63 @@ function csvOf(courses) {
     c.days, c.time.start, c.time.end, c.building, c.room, c.dates].map(cell).join(','))].join('\n');
 }
 
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.floor(sorted.length / 2)];
-};
+// The import re-enters the edit tab after a fixed pause; timed are the parse and the re-entry with its layout.
+function timeImport(text) {
+  return new Promise((resolve) => {
+    const original = switchTab;
+    let parsed = 0;
+    const start = performance.now();
+    window.switchTab = (name) => {
+      if (name !== 'edit-schedule') {
+        original(name);
+        return;
+      }
+      const rebuild = performance.now();
+      original(name);
+      void document.body.offsetHeight;
+      window.switchTab = original;
+      resolve(parsed + (performance.now() - rebuild));
+    };
+    importScheduleCSV(text);
+    parsed = performance.now() - start;
+  });
+}
 
 async function measure(browser, size, csv) {
-  const { context, page, errors } = await openPage(browser, makePage(schedule(size)));
-  await page.evaluate(() => {
-    window.confirm = () => true;
-  });
-  const openTab = [];
-  const save = [];
-  const importing = [];
+  const { context, page, errors, cdp } = await openBenchPage(browser, makePage(schedule(size)));
+  const samples = {};
+  const sample = async (name, time) => { (samples[name] ??= []).push(await time); };
   for (let run = 0; run < RUNS; run++) {
-    openTab.push(await page.evaluate(() => {
-      switchTab('all-courses');
-      const start = performance.now();
-      switchTab('edit-schedule');
-      void document.body.offsetHeight;
-      return performance.now() - start;
-    }));
+    await sample('switching to Edit Schedule', timedClick(page, findTab, 'edit-schedule'));
+    await sample('back to All Courses', timedClick(page, findTab, 'all-courses'));
   }
+  await plainClick(page, '.tab-btn[data-tab="edit-schedule"]');
+  await settle(page);
+  const withEditTab = await memory(page, cdp);
   for (let run = 0; run < RUNS; run++) {
-    save.push(await page.evaluate((index) => {
-      openEditCourseModal(editedCourses[index]);
-      document.getElementById('editTitle').value = `Saved ${index}`;
-      const start = performance.now();
-      document.getElementById('editCourseForm').requestSubmit();
-      void document.body.offsetHeight;
-      return performance.now() - start;
-    }, (run * 37) % size));
+    await sample('opening the course editor', timedClick(page, findEditBlock, run));
+    await page.fill('#editTitle', `Saved in run ${run}`);
+    await sample('saving one course', timedClick(page, findSave));
+    await sample('ignoring one edit-mode conflict', timedClick(page, findIgnoreButton));
+    await page.evaluate(() => resetEditIgnoredConflicts());
+    await settle(page);
   }
+  const groups = await page.evaluate(() => detectEditModeConflicts().length);
   for (let run = 0; run < RUNS; run++) {
-    importing.push(await page.evaluate((text) => new Promise((resolve) => {
-      const original = switchTab;
-      let parsed = 0;
-      const start = performance.now();
-      window.switchTab = (name) => {
-        if (name !== 'edit-schedule') {
-          original(name);
-          return;
-        }
-        const rebuild = performance.now();
-        original(name);
-        void document.body.offsetHeight;
-        window.switchTab = original;
-        resolve(parsed + (performance.now() - rebuild));
-      };
-      importScheduleCSV(text);
-      parsed = performance.now() - start;
-    }), csv));
+    (samples['import a 3,000-row CSV (in script)'] ??= []).push(await page.evaluate(timeImport, csv));
+    await settle(page);
   }
   await context.close();
   if (errors.length > 0) throw errors[0];
-  return { openTab: median(openTab), save: median(save), importing: median(importing) };
+  const times = Object.fromEntries(Object.entries(samples).map(([name, values]) => [name, median(values)]));
+  return { times, withEditTab, groups };
 }
 
 // Spreadsheet exchange of 3,000 courses: the .xlsx export (workbook and download) and import (read,
 // records, and the edit tab rebuilt), each against the schedule CSV of the same list in the same page.
 // The import is timed up to its confirmation and from the rebuild on, leaving out the 100 ms pause.
 async function measureSpreadsheet(browser, size) {
-  const { context, page, errors } = await openPage(browser, makePage(schedule(size)));
+  const { context, page, errors } = await openBenchPage(browser, makePage(schedule(size)));
   await page.evaluate(() => {
     window.benchWorkbook = buildScheduleWorkbook(editedCourses);
     window.benchCSV = buildScheduleCSV(editedCourses);
@@ -155,23 +132,23 @@ async function measureSpreadsheet(browser, size) {
 }
 
 const browser = await launchBrowser();
+const results = {};
 try {
   const csv = csvOf(schedule(3000));
-  const results = {};
   for (const size of SIZES) results[size] = await measure(browser, size, csv);
-  const rows = [
-    ['open the edit tab', 'openTab'],
-    ['save one course (full refresh)', 'save'],
-    ['import a 3,000-row CSV', 'importing'],
-  ];
-  console.log(`Edit tab of the calendar page, median of ${RUNS} runs (ms)`);
-  console.log(`${'operation'.padEnd(34)}${'300'.padStart(10)}${'3,000'.padStart(10)}${'ratio'.padStart(8)}`);
-  for (const [label, key] of rows) {
-    const small = results[300][key];
-    const large = results[3000][key];
-    console.log(`${label.padEnd(34)}${small.toFixed(1).padStart(10)}${large.toFixed(1).padStart(10)}${(large / small).toFixed(1).padStart(8)}`);
-  }
   await measureSpreadsheet(browser, 3000);
 } finally {
   await browser.close();
 }
+
+const bySize = (pick) => Object.fromEntries(SIZES.map((size) => [size, pick(results[size])]));
+console.log(`Edit tab of the calendar page: ${INSTRUCTORS} instructors, ${ROOMS} rooms; median of ${RUNS} runs`);
+for (const size of SIZES) console.log(`  ${size} courses: ${results[size].groups} edit-mode conflict groups`);
+console.log();
+printTable('Interactions, from the click event to the next frame (target at 3,000: <= 100 ms)',
+  Object.keys(results[3000].times).map((name) => [name, bySize((r) => r.times[name]),
+    name.startsWith('import') ? '' : '<= 12x']));
+console.log();
+printTable('JavaScript heap with the edit tab open', [['heap in use', bySize((r) => r.withEditTab.heap)]], { unit: 'MB' });
+printTable('Elements with the edit tab open', [['elements', bySize((r) => r.withEditTab.elements)]],
+  { unit: '', digits: 0 });

@@ -1,134 +1,105 @@
-// View benchmark of the calendar page: for 300 and 3,000 courses (40 rooms, 30 instructors) prints the median
-// time from script start to the first full drawing, of one filter change, and of the room conflict report.
-// usage: CORVANE_TEST_PAGE_TOOL=build/tests/corvane_test_page node bench/page_view_bench.mjs [runs]
-import path from 'node:path';
-import { fileURLToPath } from 'node:url';
+// View benchmark of the calendar page at 300 and 3,000 courses (30 instructors, 44 rooms), in one headless
+// Chromium run: the first frame from navigation start next to the bare-block floor page (bench/floor_page.html)
+// drawing the same blocks, every view interaction from the click event to the next frame, the 3,000/300
+// ratios, and the JavaScript heap and element count after load. Medians of the runs.
+// usage: node bench/page_view_bench.mjs [runs, at least 5; default 7]   (after ./test.sh has built the tools)
+import {
+  SIZES, INSTRUCTORS, ROOMS, runsFromArguments, schedule, launchBrowser, makePage, openBenchPage,
+  firstFrameAfterReload, timedClick, plainClick, memory, writeFloorPage, median, settle, printTable,
+} from './page_bench_support.mjs';
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
-process.env.CORVANE_TEST_PAGE_TOOL ??= path.join(root, 'build/tests/corvane_test_page');
-const { course, makePage, launchBrowser, openPage } = await import('../tests/page/support/browser.mjs');
+const RUNS = runsFromArguments();
 
-const RUNS = Number(process.argv[2] ?? 7);
-const SIZES = [300, 3000];
-const ROOMS = 40;
-const INSTRUCTORS = 30;
-const PATTERNS = ['MWF', 'MW', 'TR', 'M', 'T', 'W', 'R', 'F'];
-const LENGTHS = [50, 75, 110, 165];
+const findDayHeader = () => document.querySelector('.day-header[data-day="wednesday"]');
+const findShowAllDays = () => document.querySelector('#mainCalendarFilters > .filter-btn');
+const findLevelItem = (index) => document.querySelectorAll('#levelDropdown .instructor-checkbox-item')[index];
+const findInstructorBox = () => document.querySelectorAll('#instructorList input[type="checkbox"]')[1];
+const findSelectAll = () => document.querySelector('#instructorDropdown .dropdown-action-btn');
+const findTab = (name) => document.querySelector(`.tab-btn[data-tab="${name}"]`);
+const findBlock = () => document.querySelectorAll('#tuesday .course-block')[7];
+const findCloseDetails = () => document.querySelector('#modal .close-btn');
+const findIgnoreButton = () => [...document.querySelectorAll('#conflictsContent .conflict-group')]
+  .find((card) => !card.classList.contains('conflict-hidden'))?.querySelector('.conflict-ignore-btn');
 
-// Deterministic pseudo-random numbers, so every run measures the same schedule.
-function generator(seed) {
-  let state = seed >>> 0;
-  return (limit) => {
-    state = (state + 0x6d2b79f5) >>> 0;
-    let mixed = Math.imul(state ^ (state >>> 15), state | 1);
-    mixed ^= mixed + Math.imul(mixed ^ (mixed >>> 7), mixed | 61);
-    return Math.floor((((mixed ^ (mixed >>> 14)) >>> 0) / 4294967296) * limit);
+async function measure(browser, size) {
+  const file = makePage(schedule(size));
+  const { context, page, errors, cdp } = await openBenchPage(browser, file);
+  const floor = await writeFloorPage(page, `floor-${size}`);
+  const floorView = await openBenchPage(browser, floor.file);
+  const shape = await page.evaluate(() => ({ blocks: document.querySelectorAll('#all-courses-tab .course-block').length }));
+  const afterLoad = await memory(page, cdp);
+
+  const pageFrames = [];
+  const floorFrames = [];
+  for (let run = 0; run < RUNS; run++) {
+    pageFrames.push(await firstFrameAfterReload(page));
+    floorFrames.push(await firstFrameAfterReload(floorView.page));
+  }
+  await floorView.context.close();
+  await settle(page);
+
+  // Each run takes one sample of every interaction; several are measured in one pass because each
+  // undoes the one before it (a day and Show All Days, a tick and Select All, the tabs in turn).
+  const samples = {};
+  const sample = async (name, time) => { (samples[name] ??= []).push(await time); };
+  for (let run = 0; run < RUNS; run++) {
+    await sample('day filter (Wednesday only)', timedClick(page, findDayHeader));
+    await sample('Show All Days', timedClick(page, findShowAllDays));
+    await plainClick(page, '#levelDropdownBtn');
+    await sample('level filter', timedClick(page, findLevelItem, run % 2 === 0 ? 1 : 0));
+    await plainClick(page, '#instructorDropdownBtn');
+    await sample('one instructor tick', timedClick(page, findInstructorBox));
+    await sample('Select All', timedClick(page, findSelectAll));
+    await plainClick(page, '#instructorDropdownBtn');
+    await sample('switching to Class List', timedClick(page, findTab, 'planning-mode'));
+    await sample('switching to Room Conflicts', timedClick(page, findTab, 'room-conflicts'));
+    await sample('ignoring one conflict', timedClick(page, findIgnoreButton));
+    await page.evaluate(() => resetIgnoredConflicts());
+    await settle(page);
+    await sample('back to All Courses', timedClick(page, findTab, 'all-courses'));
+    await sample('opening the details dialog', timedClick(page, findBlock));
+    await sample('closing the details dialog', timedClick(page, findCloseDetails));
+  }
+  const times = Object.fromEntries(Object.entries(samples).map(([name, values]) => [name, median(values)]));
+  const groups = await page.evaluate(() => roomConflicts.length);
+
+  await context.close();
+  if (errors.length > 0) throw errors[0];
+  return {
+    shape: { ...shape, groups, floorBlocks: floor.blocks },
+    firstFrame: median(pageFrames),
+    floor: median(floorFrames),
+    times,
+    afterLoad,
   };
 }
 
-function clock(minutes) {
-  const hours = Math.floor(minutes / 60);
-  const hour12 = hours % 12 === 0 ? 12 : hours % 12;
-  return `${String(hour12).padStart(2, '0')}:${String(minutes % 60).padStart(2, '0')}${hours >= 12 ? 'PM' : 'AM'}`;
-}
-
-function schedule(size) {
-  const next = generator(size);
-  return Array.from({ length: size }, (_, i) => {
-    const start = 8 * 60 + 5 * next(12 * 12);
-    const level = next(4) === 0 ? 6000 : 1000;
-    return course({
-      crn: String(20000 + i),
-      course_number: `GEOG ${level + next(900)}`,
-      title: `Course ${i}`,
-      instructor: `Instructor ${String(next(INSTRUCTORS)).padStart(2, '0')}, A`,
-      days: PATTERNS[next(PATTERNS.length)],
-      start: clock(start),
-      end: clock(start + LENGTHS[next(LENGTHS.length)]),
-      building: `Hall ${next(4)}`,
-      room: String(100 + next(ROOMS / 4)),
-      status: next(5) === 0 ? 'CLOSED' : 'OPEN',
-    });
-  });
-}
-
-function median(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.floor(sorted.length / 2)];
-}
-
-// Marks the moment the page script begins (the parser hands the script element to observers just
-// before running it) and the moment its drawing is laid out once the script has finished.
-function installProbe() {
-  const observer = new MutationObserver((records) => {
-    for (const record of records) {
-      for (const node of record.addedNodes) {
-        if (node.nodeName === 'SCRIPT' && !window.__scriptStart) window.__scriptStart = performance.now();
-      }
-    }
-  });
-  observer.observe(document, { childList: true, subtree: true });
-  document.addEventListener('DOMContentLoaded', () => {
-    document.getElementById('friday').getBoundingClientRect();
-    window.__drawn = performance.now();
-    observer.disconnect();
-  });
-}
-
-async function measure(browser, size) {
-  const records = schedule(size);
-  const file = makePage(records);
-  const { page, context } = await openPage(browser, file);
-  await context.addInitScript(installProbe);
-
-  const firstDrawing = [];
-  for (let run = 0; run < RUNS; run++) {
-    await page.reload();
-    firstDrawing.push(await page.evaluate(() => window.__drawn - window.__scriptStart));
-  }
-
-  const filterChange = [];
-  for (let run = 0; run < RUNS; run++) {
-    filterChange.push(await page.evaluate((level) => {
-      const start = performance.now();
-      setLevelFilter(level);
-      document.getElementById('friday').getBoundingClientRect();
-      return performance.now() - start;
-    }, run % 2 === 0 ? 'undergrad' : 'all'));
-  }
-
-  await page.evaluate(() => switchTab('room-conflicts'));
-  const report = [];
-  for (let run = 0; run < RUNS; run++) {
-    report.push(await page.evaluate(() => {
-      const start = performance.now();
-      detectAndDisplayRoomConflicts();
-      document.getElementById('conflictsContent').getBoundingClientRect();
-      return performance.now() - start;
-    }));
-  }
-
-  const shape = await page.evaluate(() => ({
-    blocks: document.querySelectorAll('.course-block').length,
-    groups: roomConflicts.length,
-  }));
-  await context.close();
-  return { size, shape, firstDrawing: median(firstDrawing), filterChange: median(filterChange), report: median(report) };
-}
-
 const browser = await launchBrowser();
-const results = [];
-for (const size of SIZES) results.push(await measure(browser, size));
-await browser.close();
-
-const ms = (value) => `${value.toFixed(1)} ms`.padStart(10);
-console.log(`Calendar page views, median of ${RUNS} runs (${ROOMS} rooms, ${INSTRUCTORS} instructors)`);
-console.log('courses  blocks  groups   first drawing  filter change  conflict report');
-for (const { size, shape, firstDrawing, filterChange, report } of results) {
-  console.log(`${String(size).padStart(7)}  ${String(shape.blocks).padStart(6)}  ${String(shape.groups).padStart(6)}  `
-    + `${ms(firstDrawing).padStart(14)}  ${ms(filterChange).padStart(13)}  ${ms(report).padStart(15)}`);
+const results = {};
+try {
+  for (const size of SIZES) results[size] = await measure(browser, size);
+} finally {
+  await browser.close();
 }
-const [small, large] = results;
-console.log(`ratio 3000/300: first drawing ${(large.firstDrawing / small.firstDrawing).toFixed(1)}x, `
-  + `filter change ${(large.filterChange / small.filterChange).toFixed(1)}x, `
-  + `conflict report ${(large.report / small.report).toFixed(1)}x`);
+
+const bySize = (pick) => Object.fromEntries(SIZES.map((size) => [size, pick(results[size])]));
+console.log(`Calendar page views: ${INSTRUCTORS} instructors, ${ROOMS} rooms; median of ${RUNS} runs`);
+for (const size of SIZES) {
+  const { blocks, groups, floorBlocks } = results[size].shape;
+  console.log(`  ${size} courses: ${blocks} blocks (floor page ${floorBlocks}), ${groups} room conflict groups`);
+}
+console.log();
+printTable('First frame after load, from navigation start', [
+  ['calendar page', bySize((r) => r.firstFrame), '<= 12x'],
+  ['bare-block floor page', bySize((r) => r.floor)],
+]);
+for (const size of SIZES) {
+  const ratio = results[size].firstFrame / results[size].floor;
+  console.log(`  calendar/floor at ${size}: ${ratio.toFixed(2)}x${size === 3000 ? ' (target <= 1.5x)' : ''}`);
+}
+console.log();
+printTable('Interactions, from the click event to the next frame (target at 3,000: <= 100 ms)',
+  Object.keys(results[3000].times).map((name) => [name, bySize((r) => r.times[name]), '<= 12x']));
+console.log();
+printTable('JavaScript heap after load', [['heap in use', bySize((r) => r.afterLoad.heap)]], { unit: 'MB' });
+printTable('Elements after load', [['elements', bySize((r) => r.afterLoad.elements)]], { unit: '', digits: 0 });

@@ -1,0 +1,205 @@
+// Shared parts of the page benchmarks: the generated campus schedule, the frame probes installed in every
+// page, real clicks timed from the input event to the next frame, the bare-block floor page, heap and
+// element counts, medians and the printed tables.
+import { readFileSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+process.env.CORVANE_TEST_PAGE_TOOL ??= path.join(here, '..', 'build', 'tests', 'corvane_test_page');
+const support = await import('../tests/page/support/browser.mjs');
+export const { launchBrowser, makePage, workDir } = support;
+
+export const SIZES = [300, 3000];
+export const INSTRUCTORS = 30;
+export const ROOMS = 44;
+// About two meetings per course, as on a real campus (3,000 courses give about 6,000 blocks).
+const PATTERNS = ['MW', 'TR', 'MWF', 'TR', 'MW', 'F', 'MWF', 'R'];
+const LENGTHS = [50, 75, 75, 110, 165];
+
+export function runsFromArguments() {
+  const runs = Number(process.argv[2] ?? 7);
+  if (!Number.isInteger(runs) || runs < 5) throw new Error('usage: node bench/<name>.mjs [runs, at least 5]');
+  return runs;
+}
+
+// Deterministic pseudo-random numbers, so every run measures the same schedule.
+function generator(seed) {
+  let state = seed >>> 0;
+  return (limit) => {
+    state = (state + 0x6d2b79f5) >>> 0;
+    let mixed = Math.imul(state ^ (state >>> 15), state | 1);
+    mixed ^= mixed + Math.imul(mixed ^ (mixed >>> 7), mixed | 61);
+    return Math.floor((((mixed ^ (mixed >>> 14)) >>> 0) / 4294967296) * limit);
+  };
+}
+
+function clock(minutes) {
+  const hours = Math.floor(minutes / 60);
+  const hour12 = hours % 12 === 0 ? 12 : hours % 12;
+  return `${String(hour12).padStart(2, '0')}:${String(minutes % 60).padStart(2, '0')}${hours >= 12 ? 'PM' : 'AM'}`;
+}
+
+// A campus-sized schedule of `size` courses: 30 instructors, 44 rooms in four halls, starts from
+// 9:00 AM on the 5-minute grid, a quarter of them graduate courses, some rooms without a number.
+export function schedule(size) {
+  const next = generator(size);
+  return Array.from({ length: size }, (_, i) => {
+    const start = 9 * 60 + 5 * next(11 * 12);
+    const end = start + LENGTHS[next(LENGTHS.length)];
+    const level = next(4) === 0 ? 6000 : 1000;
+    const number = String(level + next(900));
+    const roomless = next(60) === 0;
+    return support.course({
+      crn: String(20000 + i),
+      subject: 'GEOG',
+      course_num: number,
+      course_number: `GEOG ${number}`,
+      section: String(10 + next(5) * 10),
+      title: `Course ${i} of the generated campus`,
+      instructor: `Instructor ${String(next(INSTRUCTORS)).padStart(2, '0')}, A`,
+      days: PATTERNS[next(PATTERNS.length)],
+      start: clock(start),
+      end: clock(end),
+      building: `Hall ${next(4)}`,
+      room: roomless ? 'TBA' : String(100 + next(ROOMS / 4)),
+      status: next(5) === 0 ? 'CLOSED' : 'OPEN',
+    });
+  });
+}
+
+// Installed before any page script runs. The first frame after load is stamped after that frame's
+// paint (a task posted from the frame's animation callback runs once the frame is done). A click
+// marked by the benchmark is stamped the same way, from the click event's own time stamp.
+function frameProbe() {
+  const afterNextFrame = (done) => requestAnimationFrame(() => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => done(performance.now());
+    channel.port2.postMessage(null);
+  });
+  window.__benchFrames = [];
+  window.__benchMeasureNext = false;
+  window.addEventListener('load', () => afterNextFrame((now) => { window.__benchFirstFrame = now; }));
+  window.addEventListener('click', (event) => {
+    if (!window.__benchMeasureNext) return;
+    window.__benchMeasureNext = false;
+    const inputTime = event.timeStamp;
+    afterNextFrame((now) => window.__benchFrames.push(now - inputTime));
+  }, true);
+}
+
+export async function openBenchPage(browser, file) {
+  const context = await browser.newContext({ viewport: { width: 1400, height: 1000 } });
+  await context.addInitScript(frameProbe);
+  // A loaded machine may take far longer than the usual time-outs; the figures show it anyway.
+  context.setDefaultTimeout(600000);
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error));
+  page.on('dialog', (dialog) => dialog.accept());
+  await page.goto(pathToFileURL(file).href);
+  await page.waitForFunction(() => window.__benchFirstFrame !== undefined);
+  const cdp = await context.newCDPSession(page);
+  return { context, page, errors, cdp };
+}
+
+// Navigation start to the first frame after load, in milliseconds.
+export async function firstFrameAfterReload(page) {
+  await page.reload();
+  return page.evaluate(() => new Promise((resolve) => {
+    const wait = () => (window.__benchFirstFrame === undefined ? setTimeout(wait, 5) : resolve(window.__benchFirstFrame));
+    wait();
+  }));
+}
+
+// Waits until the page has had a quiet moment, so idle work of the last action does not land in the next one.
+export async function settle(page) {
+  await page.evaluate(() => new Promise((resolve) => {
+    let quiet = 0;
+    const check = (deadline) => {
+      quiet = deadline.timeRemaining() > 40 ? quiet + 1 : 0;
+      if (quiet >= 3) resolve();
+      else requestIdleCallback(check, { timeout: 1000 });
+    };
+    requestIdleCallback(check, { timeout: 1000 });
+  }));
+}
+
+// Clicks the centre of what `locate` (run in the page, returns an element) finds, with the real mouse,
+// and returns the time from the click event to the frame after it.
+export async function timedClick(page, locate, argument) {
+  const point = await page.evaluate(({ source, arg }) => {
+    // eslint-disable-next-line no-new-func
+    const element = new Function('arg', `return (${source})(arg);`)(arg);
+    if (!element) return null;
+    element.scrollIntoView({ block: 'center', inline: 'center' });
+    const box = element.getBoundingClientRect();
+    return { x: box.left + box.width / 2, y: box.top + Math.min(box.height / 2, 12) };
+  }, { source: locate.toString(), arg: argument });
+  if (!point) throw new Error(`nothing to click: ${locate}`);
+  const before = await page.evaluate(() => window.__benchFrames.length);
+  await page.evaluate(() => { window.__benchMeasureNext = true; });
+  await page.mouse.click(point.x, point.y);
+  await page.waitForFunction((count) => window.__benchFrames.length > count, before);
+  const time = await page.evaluate(() => window.__benchFrames[window.__benchFrames.length - 1]);
+  await settle(page);
+  return time;
+}
+
+// A click that is not measured (opening a menu before choosing in it, setting up the next run).
+export async function plainClick(page, selector) {
+  await page.locator(selector).first().click();
+}
+
+// Heap in use after a collection, and the number of elements in the document.
+export async function memory(page, cdp) {
+  await settle(page);
+  await cdp.send('HeapProfiler.collectGarbage');
+  const { usedSize } = await cdp.send('Runtime.getHeapUsage');
+  const elements = await page.evaluate(() => document.getElementsByTagName('*').length);
+  return { heap: usedSize, elements };
+}
+
+// The floor: a bare page that draws the same blocks the calendar drew (place, colour and three lines of
+// text each), and nothing else. Returns its path.
+export async function writeFloorPage(page, name) {
+  const blocks = await page.evaluate(() => {
+    const columns = [...document.querySelectorAll('.calendar-body .day-column')].slice(0, 5);
+    return columns.map((column) => [...column.querySelectorAll('.course-block')].map((block) => [
+      block.style.top, block.style.height, block.style.left, block.style.width, block.style.background,
+      ...[...block.children].slice(0, 3).map((line) => line.textContent),
+    ]));
+  });
+  const template = readFileSync(path.join(here, 'floor_page.html'), 'utf8');
+  const file = path.join(workDir, `${name}.html`);
+  writeFileSync(file, template.replace('/*BLOCKS*/[]', () => JSON.stringify(blocks).replace(/</g, '\\u003c')));
+  return { file, blocks: blocks.reduce((sum, column) => sum + column.length, 0) };
+}
+
+export function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+}
+
+// Runs `action` `runs` times and keeps the median.
+export async function medianOf(runs, action) {
+  const times = [];
+  for (let run = 0; run < runs; run++) times.push(await action(run));
+  return median(times);
+}
+
+const cell = (text, width) => String(text).padStart(width);
+
+// rows: [label, { 300: value, 3000: value }, limit]; prints the two sizes, their ratio and the targets.
+export function printTable(title, rows, { unit = 'ms', digits = 1 } = {}) {
+  console.log(title);
+  console.log(`${'measure'.padEnd(40)}${cell('300', 11)}${cell('3,000', 11)}${cell('3000/300', 10)}`
+    + `${cell('target', 10)}`);
+  for (const [label, values, target] of rows) {
+    const small = values[300];
+    const large = values[3000];
+    const format = (value) => (unit === 'MB' ? (value / 1048576).toFixed(digits) : value.toFixed(digits));
+    console.log(`${label.padEnd(40)}${cell(`${format(small)} ${unit}`, 11)}${cell(`${format(large)} ${unit}`, 11)}`
+      + `${cell(`${(large / small).toFixed(1)}x`, 10)}${cell(target ?? '', 10)}`);
+  }
+}
