@@ -105,6 +105,81 @@ function appendChildren(parent, children) {
     }
 }
 
+// ---- Long lists ----
+
+// A long list (the conflict reports, the class list) shows its first screenful at once and builds the
+// rest in idle moments right after, so a tab answers before its far end exists. Each item weighs what
+// it holds (a card of 40 courses weighs 40).
+const LIST_FIRST_WEIGHT = 80;
+const LIST_SLICE_MS = 8;
+const pendingLists = new Map();
+
+// Fills `container` with `head` nodes, the items built by `build(item, index)` in order, and `tail`
+// nodes. Replaces any list still being built in the same container.
+function renderListInChunks(container, { head = [], items, weigh = () => 1, build, tail = [] }) {
+    cancelListChunks(container);
+    const first = document.createDocumentFragment();
+    appendChildren(first, head);
+    let next = 0;
+    let weight = 0;
+    while (next < items.length && (next === 0 || weight < LIST_FIRST_WEIGHT)) {
+        weight += weigh(items[next]);
+        first.appendChild(build(items[next], next));
+        next++;
+    }
+    const tailNodes = tail.filter(Boolean);
+    appendChildren(first, tailNodes);
+    container.replaceChildren(first);
+    if (next >= items.length) return;
+
+    const job = { items, build, next, before: tailNodes.length > 0 ? tailNodes[0] : null, handle: 0 };
+    pendingLists.set(container, job);
+    const slice = (deadline) => {
+        const stop = performance.now() + LIST_SLICE_MS;
+        const more = document.createDocumentFragment();
+        do {
+            more.appendChild(job.build(job.items[job.next], job.next));
+            job.next++;
+        } while (job.next < job.items.length
+            && (deadline && !deadline.didTimeout ? deadline.timeRemaining() > 1 : performance.now() < stop));
+        container.insertBefore(more, job.before);
+        if (job.next < job.items.length) {
+            job.handle = scheduleIdle(slice);
+        } else {
+            pendingLists.delete(container);
+        }
+    };
+    job.handle = scheduleIdle(slice);
+}
+
+// Builds at once whatever is still pending in `container`, for code that looks a card up by its id.
+function finishListChunks(container) {
+    const job = pendingLists.get(container);
+    if (!job) return;
+    cancelListChunks(container);
+    const rest = document.createDocumentFragment();
+    for (let i = job.next; i < job.items.length; i++) rest.appendChild(job.build(job.items[i], i));
+    container.insertBefore(rest, job.before);
+}
+
+function cancelListChunks(container) {
+    const job = pendingLists.get(container);
+    if (!job) return;
+    cancelIdle(job.handle);
+    pendingLists.delete(container);
+}
+
+// Idle callbacks where the browser has them, with a time-out so the list completes promptly on a busy page.
+function scheduleIdle(callback) {
+    if (typeof requestIdleCallback === 'function') return requestIdleCallback(callback, { timeout: 100 });
+    return setTimeout(() => callback(null), 0);
+}
+
+function cancelIdle(handle) {
+    if (typeof cancelIdleCallback === 'function') cancelIdleCallback(handle);
+    else clearTimeout(handle);
+}
+
 // Plain code-unit order (capitals before small letters), no locale rules.
 function compareCodeUnits(a, b) {
     return a < b ? -1 : a > b ? 1 : 0;
@@ -148,6 +223,24 @@ function timeToMinutes(timeStr) {
     if (match[3] === 'PM' && hours !== 12) hours += 12;
     if (match[3] === 'AM' && hours === 12) hours = 0;
     return hours * 60 + minutes;
+}
+
+// Start and end minutes of a record, parsed once and kept with the time texts they came from, so
+// every grid, filter and conflict pass reads numbers; a record whose times change is parsed again.
+const parsedCourseTimes = new WeakMap();
+
+function courseMinutes(course) {
+    const time = course.time || {};
+    const cached = parsedCourseTimes.get(course);
+    if (cached && cached.startText === time.start && cached.endText === time.end) return cached;
+    const parsed = {
+        startText: time.start,
+        endText: time.end,
+        start: timeToMinutes(time.start),
+        end: timeToMinutes(time.end),
+    };
+    parsedCourseTimes.set(course, parsed);
+    return parsed;
 }
 
 function getCourseLevel(courseNumber) {

@@ -5,9 +5,9 @@ const GRID_LAST_HOUR = 21;
 const WEEKDAY_IDS = ['monday', 'tuesday', 'wednesday', 'thursday', 'friday'];
 
 // One grid over its own elements: the hour column `timeColumnId`, the day columns `columnPrefix` + weekday
-// word, hour lines in the day columns when `hourLines` is set, and `renderBlock(course, column, top,
-// height, slot, sharePercent)` to build one block.
-function createWeekGrid({ timeColumnId, columnPrefix, hourLines, renderBlock }) {
+// word, hour lines in the day columns when `hourLines` is set, `renderBlock(course, column, top,
+// height, slot, sharePercent)` to build one block, and `open(course)` for a click on a block.
+function createWeekGrid({ timeColumnId, columnPrefix, hourLines, renderBlock, open }) {
     const column = (day) => document.getElementById(columnPrefix + day);
     return {
         // Hour labels and lines from the first to the last labelled hour, in place of any earlier ones.
@@ -32,16 +32,20 @@ function createWeekGrid({ timeColumnId, columnPrefix, hourLines, renderBlock }) 
             }
         },
         // Draws the list's meetings; `replace` empties each day column first, otherwise blocks are added.
-        // Each column's blocks are built off-document and attached in one step.
+        // Each column's blocks are built off-document with their places already written and attached in
+        // one step, so the browser lays the grid out once per drawing.
         drawBlocks(list, { replace = false, firstHour = GRID_FIRST_HOUR } = {}) {
             const firstMinute = firstHour * 60;
             const days = meetingsByDay(list);
+            const tooltipsNow = list.length <= TOOLTIPS_AT_ONCE_UP_TO;
             for (const day of WEEKDAY_IDS) {
+                wireDayColumn(column(day), open);
                 const blocks = document.createDocumentFragment();
                 layOutDay(days[day], (meeting, slot, share) => {
                     renderBlock(meeting.course, blocks, meeting.start - firstMinute, meeting.end - meeting.start,
                         slot, share);
                 });
+                if (tooltipsNow) buildPendingTooltips(blocks);
                 if (replace) column(day).replaceChildren(blocks);
                 else column(day).appendChild(blocks);
             }
@@ -74,8 +78,8 @@ function meetingsByDay(list) {
         for (const letter of letters) {
             if (!Object.hasOwn(dayMap, letter)) continue;
             if (!meeting) {
-                const time = course.time || {};
-                meeting = { course, start: timeToMinutes(time.start), end: timeToMinutes(time.end) };
+                const minutes = courseMinutes(course);
+                meeting = { course, start: minutes.start, end: minutes.end };
             }
             days[dayMap[letter]].push(meeting);
         }
@@ -109,4 +113,105 @@ function layOutDay(meetings, draw) {
         const share = 100 / group.length;
         group.forEach((meeting, slot) => draw(meeting, slot, share));
     }
+}
+
+// ---- Blocks, their column handlers and their tooltips ----
+
+// A drawing of many courses leaves each block's tooltip to be built when the block is first hovered or
+// focused: most tooltips are never opened, and building them all would make most of a large grid's
+// elements. A drawing of a few courses builds them at once, which costs next to nothing.
+const TOOLTIPS_AT_ONCE_UP_TO = 150;
+
+// What a block stands for: its record, how its tooltip is built, and whether it has been.
+const blockRecords = new WeakMap();
+const wiredColumns = new WeakSet();
+
+// One set of handlers per day column serves all of its blocks, whatever the redraws put there.
+function wireDayColumn(column, open) {
+    if (wiredColumns.has(column)) return;
+    wiredColumns.add(column);
+    const blockOf = (event) => {
+        const block = event.target instanceof Element ? event.target.closest('.course-block') : null;
+        return block && block.parentNode === column && blockRecords.has(block) ? block : null;
+    };
+    column.addEventListener('click', (event) => {
+        const block = blockOf(event);
+        if (block) open(blockRecords.get(block).course);
+    });
+    const needTooltip = (event) => {
+        const block = blockOf(event);
+        if (block) buildTooltip(block);
+    };
+    column.addEventListener('mouseover', needTooltip);
+    column.addEventListener('focusin', needTooltip);
+}
+
+function buildTooltip(block) {
+    const record = blockRecords.get(block);
+    if (record && !record.tooltipBuilt) {
+        record.tooltipBuilt = true;
+        block.appendChild(record.tooltip());
+    }
+}
+
+// Builds the tooltips of every block in a container (a column or a fragment about to become one).
+function buildPendingTooltips(container) {
+    for (const block of container.children) buildTooltip(block);
+}
+
+// Appends a block to a day column, or to a fragment on its way there, with its record and the builder
+// of its tooltip; `open` serves a column that has not been wired yet.
+function appendCourseBlock(dayColumn, block, course, tooltip, open) {
+    blockRecords.set(block, { course, tooltip, tooltipBuilt: false });
+    if (dayColumn instanceof Element) {
+        wireDayColumn(dayColumn, open);
+        buildTooltip(block);
+    }
+    dayColumn.appendChild(block);
+}
+
+// Tooltip skeletons by their list of labels, cloned for every tooltip; only the values differ.
+const tooltipTemplates = new Map();
+
+// A tooltip of label and value rows; `values` in the order of `labels`, each inserted as text.
+function tooltipElement(labels, values) {
+    const key = labels.join('\n');
+    if (!tooltipTemplates.has(key)) {
+        tooltipTemplates.set(key, buildElement('div', { className: 'tooltip' }, labels.map((label) =>
+            buildElement('div', { className: 'tooltip-row' },
+                buildElement('span', { className: 'tooltip-label', text: label }),
+                ' ',
+                buildElement('span', { className: 'tooltip-value' })))));
+    }
+    const tooltip = tooltipTemplates.get(key).cloneNode(true);
+    const rows = tooltip.children;
+    for (let i = 0; i < values.length; i++) rows[i].lastChild.textContent = textOf(values[i]);
+    return tooltip;
+}
+
+let courseBlockTemplate = null;
+
+// A block with its place, size, instructor colour and three lines of text; its tooltip comes later.
+function courseBlockElement(course, topPosition, height, column, widthPercent) {
+    if (!courseBlockTemplate) {
+        courseBlockTemplate = buildElement('div', { className: 'course-block' },
+            buildElement('div', { className: 'course-number' }),
+            buildElement('div', { className: 'course-name' }),
+            buildElement('div', { className: 'course-time' }));
+    }
+    const block = placeCourseBlock(courseBlockTemplate.cloneNode(true), course, topPosition, height, column,
+        widthPercent);
+    const [number, name, start] = block.children;
+    number.textContent = textOf(course.course_number);
+    name.textContent = textOf(course.title);
+    start.textContent = textOf((course.time || {}).start);
+    return block;
+}
+
+// Position, size and instructor colour of a block, in both calendars, written as one declaration
+// list: one parse per block instead of one per property.
+function placeCourseBlock(block, course, topPosition, height, column, widthPercent) {
+    block.style.cssText = `top: ${topPosition}px; height: ${height}px; left: ${column * widthPercent}%; `
+        + `width: calc(${widthPercent}% - 4px); background: ${getInstructorColor(course.instructor)};`;
+    return block;
 }

@@ -8,6 +8,7 @@ const mainWeekGrid = createWeekGrid({
     columnPrefix: '',
     hourLines: true,
     renderBlock: (...args) => renderCourseBlock(...args),
+    open: (course) => showModal(course),
 });
 
 function createTimeSlots() {
@@ -17,69 +18,42 @@ function createTimeSlots() {
 function renderCourses() {
     document.getElementById('totalCourses').textContent = String(courses.length);
     document.getElementById('totalInstructors').textContent = String(distinctInstructors(courses).length);
-    mainWeekGrid.drawBlocks(courses);
+    drawMainBlocks(courses);
 }
 
 function renderCoursesFiltered(coursesToRender) {
-    mainWeekGrid.drawBlocks(coursesToRender);
+    drawMainBlocks(coursesToRender);
+}
+
+// The conflict marks are looked up once per drawing instead of once per block.
+function drawMainBlocks(list) {
+    conflictMarksOfDrawing = conflictMarks();
+    try {
+        mainWeekGrid.drawBlocks(list);
+    } finally {
+        conflictMarksOfDrawing = null;
+    }
 }
 
 function clearCalendar() {
     mainWeekGrid.clearBlocks();
 }
 
-let courseBlockTemplate = null;
-
-// The block's fixed structure, cloned for every block; only its texts differ.
-function courseBlockPrototype() {
-    if (!courseBlockTemplate) {
-        courseBlockTemplate = buildElement('div', { className: 'course-block' },
-            buildElement('div', { className: 'course-number' }),
-            buildElement('div', { className: 'course-name' }),
-            buildElement('div', { className: 'course-time' }),
-            buildElement('div', { className: 'tooltip' }, BLOCK_TOOLTIP_LABELS.map((label) =>
-                buildElement('div', { className: 'tooltip-row' },
-                    buildElement('span', { className: 'tooltip-label', text: label }),
-                    ' ',
-                    buildElement('span', { className: 'tooltip-value' })))));
-    }
-    return courseBlockTemplate;
-}
-
-// Position, size and instructor colour of a block, in both calendars.
-function placeCourseBlock(block, course, topPosition, height, column, widthPercent) {
-    const style = block.style;
-    style.top = `${topPosition}px`;
-    style.height = `${height}px`;
-    style.left = `${column * widthPercent}%`;
-    style.width = `calc(${widthPercent}% - 4px)`;
-    style.background = getInstructorColor(course.instructor);
-    return block;
-}
-
-function renderCourseBlock(course, dayColumn, topPosition, height, column, widthPercent) {
-    const block = placeCourseBlock(courseBlockPrototype().cloneNode(true), course, topPosition, height, column,
-        widthPercent);
-    if (isMarkedAsConflict(course)) block.classList.add('conflict-indicator');
-
+function mainBlockTooltip(course) {
     const time = course.time || {};
-    const [number, name, start, tooltip] = block.children;
-    number.textContent = textOf(course.course_number);
-    name.textContent = textOf(course.title);
-    start.textContent = textOf(time.start);
-    const values = [
+    return tooltipElement(BLOCK_TOOLTIP_LABELS, [
         course.course_number,
         course.instructor,
         time.raw,
         `${textOf(course.building)} ${textOf(course.room)}`,
         course.crn,
-    ];
-    [...tooltip.children].forEach((row, i) => {
-        row.lastChild.textContent = textOf(values[i]);
-    });
+    ]);
+}
 
-    block.addEventListener('click', () => showModal(course));
-    dayColumn.appendChild(block);
+function renderCourseBlock(course, dayColumn, topPosition, height, column, widthPercent) {
+    const block = courseBlockElement(course, topPosition, height, column, widthPercent);
+    if (isMarkedAsConflict(course)) block.classList.add('conflict-indicator');
+    appendCourseBlock(dayColumn, block, course, () => mainBlockTooltip(course), showModal);
 }
 
 function showModal(course) {

@@ -49,9 +49,27 @@ function getConflictSignature(group) {
 
 // ---- Marks in the main grid ----
 
+// The marks of the drawing under way (see conflictMarks), or null outside a drawing.
+let conflictMarksOfDrawing = null;
+
+// CRN -> whether its blocks carry the mark, from roomConflicts and the ignore set as they are now:
+// the first group holding a CRN decides. One pass over the groups serves a whole drawing.
+function conflictMarks() {
+    const marks = new Map();
+    for (const group of roomConflicts) {
+        const marked = !ignoredConflicts.has(getConflictSignature(group));
+        for (const member of group.courses) {
+            const crn = textOf(member.crn);
+            if (!marks.has(crn)) marks.set(crn, marked);
+        }
+    }
+    return marks;
+}
+
 // Read from roomConflicts at each drawing, so a block follows the list and the ignore set as they are.
 function isMarkedAsConflict(course) {
     const crn = textOf(course.crn);
+    if (conflictMarksOfDrawing) return conflictMarksOfDrawing.get(crn) === true;
     const group = roomConflicts.find((candidate) =>
         candidate.courses.some((member) => textOf(member.crn) === crn));
     return group !== undefined && !ignoredConflicts.has(getConflictSignature(group));

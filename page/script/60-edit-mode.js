@@ -144,6 +144,7 @@ const editWeekGrid = createWeekGrid({
     columnPrefix: 'edit-',
     hourLines: false,
     renderBlock: (...args) => renderEditCourseBlock(...args),
+    open: (course) => openEditCourseModal(course),
 });
 
 function renderEditCalendar() {
@@ -154,57 +155,43 @@ function renderEditCalendar() {
 }
 
 const EDIT_TOOLTIP_LABELS = ['Course:', 'Title:', 'Instructor:', 'Time:', 'Room:', 'CRN:', 'Credits:'];
-let editBlockTemplate = null;
-let editModifiedRowTemplate = null;
+let editTooltipEndings = null;
 
-// The edit block's fixed structure, cloned for every block; only its texts differ. The tooltip ends
-// with the "Click to edit" row; an edited course's block gets the "⚠️ Modified" row before it.
-function editBlockPrototype() {
-    if (!editBlockTemplate) {
-        editBlockTemplate = buildElement('div', { className: 'course-block' },
-            buildElement('div', { className: 'course-number' }),
-            buildElement('div', { className: 'course-name' }),
-            buildElement('div', { className: 'course-time' }),
-            buildElement('div', { className: 'tooltip' },
-                EDIT_TOOLTIP_LABELS.map((label) => buildElement('div', { className: 'tooltip-row' },
-                    buildElement('span', { className: 'tooltip-label', text: label }),
-                    ' ',
-                    buildElement('span', { className: 'tooltip-value' }))),
-                buildElement('div', {
-                    className: 'tooltip-row',
-                    style: { marginTop: '8px', paddingTop: '8px', borderTop: '1px solid #555', color: '#aaa', fontStyle: 'italic' },
-                    text: 'Click to edit',
-                })));
-        editModifiedRowTemplate = buildElement('div', {
-            className: 'tooltip-row',
-            style: { color: '#fbbc04', fontWeight: 'bold' },
-            text: '⚠️ Modified',
-        });
+// The rows after the values: "⚠️ Modified" for an edited course, then "Click to edit".
+function editTooltipEnding() {
+    if (!editTooltipEndings) {
+        editTooltipEndings = {
+            modified: buildElement('div', {
+                className: 'tooltip-row',
+                style: { color: '#fbbc04', fontWeight: 'bold' },
+                text: '⚠️ Modified',
+            }),
+            clickToEdit: buildElement('div', {
+                className: 'tooltip-row',
+                style: { marginTop: '8px', paddingTop: '8px', borderTop: '1px solid #555', color: '#aaa', fontStyle: 'italic' },
+                text: 'Click to edit',
+            }),
+        };
     }
-    return editBlockTemplate;
+    return editTooltipEndings;
+}
+
+function editBlockTooltip(course, edited) {
+    const time = course.time || {};
+    const tooltip = tooltipElement(EDIT_TOOLTIP_LABELS, [course.course_number, course.title, course.instructor,
+        time.raw, editRoomDisplayText(course), course.crn, course.credits]);
+    const ending = editTooltipEnding();
+    if (edited) tooltip.appendChild(ending.modified.cloneNode(true));
+    tooltip.appendChild(ending.clickToEdit.cloneNode(true));
+    return tooltip;
 }
 
 function renderEditCourseBlock(course, dayColumn, topPosition, height, column, widthPercent) {
-    const block = placeCourseBlock(editBlockPrototype().cloneNode(true), course, topPosition, height, column,
-        widthPercent);
-
-    const time = course.time || {};
-    const [number, name, start, tooltip] = block.children;
-    number.textContent = textOf(course.course_number);
-    name.textContent = textOf(course.title);
-    start.textContent = textOf(time.start);
-    const values = [course.course_number, course.title, course.instructor, time.raw,
-        editRoomDisplayText(course), course.crn, course.credits];
-    values.forEach((value, i) => {
-        tooltip.children[i].lastChild.textContent = textOf(value);
-    });
-    if (editedCRNs.has(course.crn)) {
-        block.classList.add('edited');
-        tooltip.insertBefore(editModifiedRowTemplate.cloneNode(true), tooltip.lastChild);
-    }
-
-    block.addEventListener('click', () => openEditCourseModal(course));
-    dayColumn.appendChild(block);
+    const block = courseBlockElement(course, topPosition, height, column, widthPercent);
+    // Marked as it is now: every change to the marks redraws the edit calendar.
+    const edited = editedCRNs.has(course.crn);
+    if (edited) block.classList.add('edited');
+    appendCourseBlock(dayColumn, block, course, () => editBlockTooltip(course, edited), openEditCourseModal);
 }
 
 function updateEditCount() {
