@@ -35,6 +35,16 @@ function sharedDayLetters(days, otherDays) {
     return [...textOf(days)].filter((letter) => other.includes(letter));
 }
 
+// Whether two day strings have a letter in common, without listing the shared letters.
+function shareADay(days, otherDays) {
+    const text = textOf(days);
+    const other = textOf(otherDays);
+    for (let i = 0; i < text.length; i++) {
+        if (other.includes(text[i])) return true;
+    }
+    return false;
+}
+
 // Sections listed under several numbers: same title, times, instructor and days in one room.
 function isCrossListedPair(a, b) {
     const timeA = a.time || {};
@@ -51,22 +61,19 @@ function isCrossListedPair(a, b) {
 // visit(a, b, sharedLetters) gets two meetings ({ course, crn, start, end }) and the shared letters
 // in course a's order.
 function forEachRoomClash(roomCourses, visit) {
-    const meetings = roomCourses.map((course) => ({
-        course,
-        crn: textOf(course.crn),
-        start: timeToMinutes((course.time || {}).start),
-        end: timeToMinutes((course.time || {}).end),
-    }));
+    const meetings = roomCourses.map((course) => {
+        const minutes = courseMinutes(course);
+        return { course, crn: textOf(course.crn), start: minutes.start, end: minutes.end };
+    });
     for (let i = 0; i < meetings.length; i++) {
         for (let j = i + 1; j < meetings.length; j++) {
             const a = meetings[i];
             const b = meetings[j];
-            // The cheap time test goes first.
+            // The cheap tests go first; the shared letters are listed only for a pair that clashes.
             if (!(a.start < b.end && a.end > b.start)) continue;
-            const shared = sharedDayLetters(a.course.days, b.course.days);
-            if (shared.length === 0) continue;
+            if (!shareADay(a.course.days, b.course.days)) continue;
             if (isCrossListedPair(a.course, b.course)) continue;
-            visit(a, b, shared);
+            visit(a, b, sharedDayLetters(a.course.days, b.course.days));
         }
     }
 }

@@ -13,16 +13,25 @@ function detectRoomConflicts() {
     const found = [];
     for (const roomGroup of roomGroups.values()) {
         if (roomGroup.courses.length < 2) continue;
-        // Groups of this room in founding order, each with the CRNs it holds.
+        // Groups of this room in founding order, each with the CRNs it holds, and for every CRN the
+        // earliest group holding it: a pair joins the earlier of its two courses' earliest groups.
         const groups = [];
+        const earliestGroup = new Map();
+        const join = (crn, index) => {
+            if (!earliestGroup.has(crn) || earliestGroup.get(crn) > index) earliestGroup.set(crn, index);
+        };
         forEachRoomClash(roomGroup.courses, (a, b) => {
             // A pair joins the first group holding either course; groups never merge.
-            const target = groups.find((group) => group.crns.has(a.crn) || group.crns.has(b.crn));
-            if (target) {
+            const candidates = [a.crn, b.crn].filter((crn) => earliestGroup.has(crn))
+                .map((crn) => earliestGroup.get(crn));
+            if (candidates.length > 0) {
+                const index = Math.min(...candidates);
+                const target = groups[index];
                 for (const meeting of [a, b]) {
                     if (!target.crns.has(meeting.crn)) {
                         target.conflict.courses.push(meeting.course);
                         target.crns.add(meeting.crn);
+                        join(meeting.crn, index);
                     }
                 }
             } else {
@@ -30,6 +39,8 @@ function detectRoomConflicts() {
                     conflict: { room: roomGroup.displayName, courses: [a.course, b.course] },
                     crns: new Set([a.crn, b.crn]),
                 });
+                join(a.crn, groups.length - 1);
+                join(b.crn, groups.length - 1);
             }
         });
         for (const group of groups) found.push(group.conflict);
@@ -195,10 +206,12 @@ function revealIgnoredCard(card) {
 }
 
 // Under a conflict list: the show/hide switch while an ignored card is hidden, then, last, the reset
-// button while anything is ignored. Returns whether ignored cards stay revealed (not once none is left).
-function appendIgnoredControls(content, { ignoredCount, hiddenCount, revealed, onReset, onToggle }) {
+// button while anything is ignored. Gives those nodes and whether ignored cards stay revealed (not once
+// none is left).
+function ignoredControls({ ignoredCount, hiddenCount, revealed, onReset, onToggle }) {
+    const nodes = [];
     if (hiddenCount > 0) {
-        content.appendChild(ignoredCardsToggle(hiddenCount, revealed, onToggle));
+        nodes.push(ignoredCardsToggle(hiddenCount, revealed, onToggle));
     }
     if (ignoredCount > 0) {
         const reset = buildElement('button', {
@@ -207,9 +220,9 @@ function appendIgnoredControls(content, { ignoredCount, hiddenCount, revealed, o
             attrs: { type: 'button' },
         });
         reset.addEventListener('click', onReset);
-        content.appendChild(reset);
+        nodes.push(reset);
     }
-    return hiddenCount > 0 && revealed;
+    return { nodes, revealed: hiddenCount > 0 && revealed };
 }
 
 // The switch under a conflict list that shows or hides its ignored cards.
@@ -230,60 +243,32 @@ function ignoredCardsToggle(hiddenCount, revealed, onToggle) {
 
 function detectAndDisplayRoomConflicts() {
     detectRoomConflicts();
-    const content = document.createDocumentFragment();
+    const container = document.getElementById('conflictsContent');
+    const head = [];
 
     const unspecified = courses.filter(hasUnspecifiedRoom);
-    if (unspecified.length > 0) appendChildren(content, unspecifiedRoomBoxes(unspecified));
+    if (unspecified.length > 0) head.push(...unspecifiedRoomBoxes(unspecified));
 
     if (roomConflicts.length === 0) {
-        content.appendChild(buildElement('div', {
+        head.push(buildElement('div', {
             className: 'no-conflicts',
             text: unspecified.length === 0
                 ? '✅ No room conflicts detected! All courses are scheduled without overlap.'
                 : '✅ No room conflicts detected for assigned rooms.',
         }));
         revealIgnoredRoomConflicts = false;
-        document.getElementById('conflictsContent').replaceChildren(content);
+        renderListInChunks(container, { head, items: [], build: null });
         return;
     }
 
     const count = roomConflicts.length;
-    content.appendChild(summaryBox({ background: '#fff3cd', border: '#ff6b6b' },
+    head.push(summaryBox({ background: '#fff3cd', border: '#ff6b6b' },
         `⚠️ Found ${count} room ${plural(count, 'conflict')}`,
         'The following rooms have multiple courses scheduled at overlapping times:'));
 
-    let hiddenCount = 0;
-    roomConflicts.forEach((group, index) => {
-        const signature = getConflictSignature(group);
-        const ignored = ignoredConflicts.has(signature);
-        const card = buildElement('div', {
-            className: ignored ? 'conflict-group conflict-hidden' : 'conflict-group',
-            attrs: { id: `conflict-${index}`, 'data-signature': signature },
-        });
-        const button = buildElement('button', {
-            className: 'conflict-ignore-btn',
-            text: ignored ? '↶ Show' : '✕ Ignore',
-            attrs: { type: 'button' },
-        });
-        // The signature travels as data, read back from the card it belongs to.
-        button.addEventListener('click', () => toggleIgnoreConflict(card.dataset.signature, index));
-        appendChildren(card, [
-            button,
-            conflictCardHeader(group.room, group.courses.length, ignored),
-            buildElement('p', {
-                text: 'These courses are scheduled in the same room at overlapping times:',
-                style: { color: '#721c24', fontSize: '13px' },
-            }),
-            conflictCourseItems(group.courses),
-        ]);
-        if (ignored) {
-            hiddenCount++;
-            if (revealIgnoredRoomConflicts) revealIgnoredCard(card);
-        }
-        content.appendChild(card);
-    });
-
-    revealIgnoredRoomConflicts = appendIgnoredControls(content, {
+    const signatures = roomConflicts.map(getConflictSignature);
+    const hiddenCount = signatures.filter((signature) => ignoredConflicts.has(signature)).length;
+    const controls = ignoredControls({
         ignoredCount: ignoredConflicts.size,
         hiddenCount,
         revealed: revealIgnoredRoomConflicts,
@@ -293,13 +278,48 @@ function detectAndDisplayRoomConflicts() {
             detectAndDisplayRoomConflicts();
         },
     });
+    revealIgnoredRoomConflicts = controls.revealed;
+    const revealed = revealIgnoredRoomConflicts;
 
-    document.getElementById('conflictsContent').replaceChildren(content);
+    renderListInChunks(container, {
+        head,
+        items: roomConflicts,
+        weigh: (group) => group.courses.length,
+        build: (group, index) => roomConflictCard(group, index, signatures[index], revealed),
+        tail: controls.nodes,
+    });
+}
+
+function roomConflictCard(group, index, signature, revealed) {
+    const ignored = ignoredConflicts.has(signature);
+    const card = buildElement('div', {
+        className: ignored ? 'conflict-group conflict-hidden' : 'conflict-group',
+        attrs: { id: `conflict-${index}`, 'data-signature': signature },
+    });
+    const button = buildElement('button', {
+        className: 'conflict-ignore-btn',
+        text: ignored ? '↶ Show' : '✕ Ignore',
+        attrs: { type: 'button' },
+    });
+    // The signature travels as data, read back from the card it belongs to.
+    button.addEventListener('click', () => toggleIgnoreConflict(card.dataset.signature, index));
+    appendChildren(card, [
+        button,
+        conflictCardHeader(group.room, group.courses.length, ignored),
+        buildElement('p', {
+            text: 'These courses are scheduled in the same room at overlapping times:',
+            style: { color: '#721c24', fontSize: '13px' },
+        }),
+        conflictCourseItems(group.courses),
+    ]);
+    if (ignored && revealed) revealIgnoredCard(card);
+    return card;
 }
 
 // ---- Ignoring ----
 
 function toggleIgnoreConflict(signature, index) {
+    finishListChunks(document.getElementById('conflictsContent'));
     const card = document.getElementById(`conflict-${index}`);
     if (!card) return;
     const key = textOf(signature);

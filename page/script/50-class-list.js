@@ -8,6 +8,7 @@ function generatePlanningMode() {
     const container = document.getElementById('planningModeContent');
 
     if (names.length === 0) {
+        cancelListChunks(container);
         container.replaceChildren(buildElement('div', {
             className: 'no-conflicts',
             text: '📋 No instructors selected. Use the instructor filter above to select instructors to view their schedules.',
@@ -21,26 +22,30 @@ function generatePlanningMode() {
         if (list) list.push(course);
     }
 
-    const cards = document.createDocumentFragment();
-    for (const [name, taught] of byInstructor) {
-        const color = getInstructorColor(name);
-        cards.appendChild(buildElement('div', { className: 'instructor-schedule' },
-            buildElement('div', { className: 'instructor-schedule-header' },
-                buildElement('span', {
-                    className: 'instructor-color-indicator',
-                    style: { background: color, width: '20px', height: '20px' },
+    renderListInChunks(container, {
+        items: [...byInstructor],
+        weigh: ([, taught]) => taught.length,
+        build: ([name, taught]) => instructorScheduleCard(name, taught),
+    });
+}
+
+function instructorScheduleCard(name, taught) {
+    const color = getInstructorColor(name);
+    return buildElement('div', { className: 'instructor-schedule' },
+        buildElement('div', { className: 'instructor-schedule-header' },
+            buildElement('span', {
+                className: 'instructor-color-indicator',
+                style: { background: color, width: '20px', height: '20px' },
+            }),
+            buildElement('span', { text: `${name} (${taught.length} ${plural(taught.length, 'course')})` })),
+        buildElement('div', { className: 'instructor-schedule-courses' }, taught.map((course) =>
+            buildElement('div', { className: 'schedule-course-item', style: { borderLeftColor: color } },
+                buildElement('div', {
+                    className: 'schedule-course-title',
+                    text: `${textOf(course.course_number)} - ${textOf(course.title)}`,
                 }),
-                buildElement('span', { text: `${name} (${taught.length} ${plural(taught.length, 'course')})` })),
-            buildElement('div', { className: 'instructor-schedule-courses' }, taught.map((course) =>
-                buildElement('div', { className: 'schedule-course-item', style: { borderLeftColor: color } },
-                    buildElement('div', {
-                        className: 'schedule-course-title',
-                        text: `${textOf(course.course_number)} - ${textOf(course.title)}`,
-                    }),
-                    buildElement('div', { className: 'schedule-course-details' }, labelledLines([
-                        [['CRN:', course.crn], ['Time:', (course.time || {}).raw], ['Days:', expandDays(course.days)]],
-                        [['Location:', `${textOf(course.building)} ${textOf(course.room)}`], ['Credits:', course.credits]],
-                    ])))))));
-    }
-    container.replaceChildren(cards);
+                buildElement('div', { className: 'schedule-course-details' }, labelledLines([
+                    [['CRN:', course.crn], ['Time:', (course.time || {}).raw], ['Days:', expandDays(course.days)]],
+                    [['Location:', `${textOf(course.building)} ${textOf(course.room)}`], ['Credits:', course.credits]],
+                ]))))));
 }

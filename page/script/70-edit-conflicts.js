@@ -46,8 +46,7 @@ function getEditConflictSignature(group) {
     return [textOf(group.room), group.sharedDays.join(''), textOf((first.time || {}).start), crns.join('-')].join('_');
 }
 
-function editConflictCard(group, index) {
-    const signature = getEditConflictSignature(group);
+function editConflictCard(group, index, signature, revealed) {
     const ignored = editIgnoredConflicts.has(signature);
     const card = buildElement('div', {
         className: ignored ? 'conflict-group conflict-hidden' : 'conflict-group',
@@ -68,7 +67,7 @@ function editConflictCard(group, index) {
             buildElement('strong', { text: expandDays(group.sharedDays.join('')) })),
         conflictCourseItems(group.courses),
     ]);
-    if (ignored && revealIgnoredEditConflicts) revealIgnoredCard(card);
+    if (ignored && revealed) revealIgnoredCard(card);
     return card;
 }
 
@@ -77,25 +76,20 @@ function displayEditModeConflicts() {
     const groups = detectEditModeConflicts();
     if (groups.length === 0) {
         revealIgnoredEditConflicts = false;
-        container.replaceChildren(buildElement('div', {
-            className: 'no-conflicts',
-            text: '✅ No conflicts detected! All courses are scheduled without overlap.',
-        }));
+        renderListInChunks(container, {
+            head: [buildElement('div', {
+                className: 'no-conflicts',
+                text: '✅ No conflicts detected! All courses are scheduled without overlap.',
+            })],
+            items: [],
+            build: null,
+        });
         return;
     }
 
-    const content = document.createDocumentFragment();
-    content.appendChild(summaryBox({ background: '#fff3cd', border: '#ff6b6b' },
-        `⚠️ Found ${groups.length} ${plural(groups.length, 'conflict')}`,
-        'The following rooms have multiple courses scheduled at overlapping times:'));
-    let hiddenCount = 0;
-    groups.forEach((group, index) => {
-        const card = editConflictCard(group, index);
-        if (card.classList.contains('conflict-hidden')) hiddenCount++;
-        content.appendChild(card);
-    });
-
-    revealIgnoredEditConflicts = appendIgnoredControls(content, {
+    const signatures = groups.map(getEditConflictSignature);
+    const hiddenCount = signatures.filter((signature) => editIgnoredConflicts.has(signature)).length;
+    const controls = ignoredControls({
         ignoredCount: editIgnoredConflicts.size,
         hiddenCount,
         revealed: revealIgnoredEditConflicts,
@@ -105,7 +99,18 @@ function displayEditModeConflicts() {
             displayEditModeConflicts();
         },
     });
-    container.replaceChildren(content);
+    revealIgnoredEditConflicts = controls.revealed;
+    const revealed = revealIgnoredEditConflicts;
+
+    renderListInChunks(container, {
+        head: [summaryBox({ background: '#fff3cd', border: '#ff6b6b' },
+            `⚠️ Found ${groups.length} ${plural(groups.length, 'conflict')}`,
+            'The following rooms have multiple courses scheduled at overlapping times:')],
+        items: groups,
+        weigh: (group) => group.courses.length,
+        build: (group, index) => editConflictCard(group, index, signatures[index], revealed),
+        tail: controls.nodes,
+    });
 }
 
 function toggleEditIgnoreConflict(signature) {
