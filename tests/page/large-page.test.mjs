@@ -1,0 +1,237 @@
+// Large pages: what the page leaves for later (tooltips, the far end of long lists) still reaches the user
+// whole and in order, and the faster conflict detection finds exactly the groups of the plain pairwise rule.
+import { before, after, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import fc from 'fast-check';
+import { course, launchBrowser } from './support/browser.mjs';
+import { openCourses, conflictCards, assertNoPageErrors } from './support/view.mjs';
+import { openEditTab, answerDialogs } from './support/edit.mjs';
+
+let browser;
+before(async () => { browser = await launchBrowser(); });
+after(() => browser.close());
+
+const DAYS = ['MW', 'TR', 'MWF', 'F'];
+const clock = (minutes) => {
+  const hours = Math.floor(minutes / 60);
+  const hour12 = hours > 12 ? hours - 12 : hours;
+  return `${String(hour12).padStart(2, '0')}:${String(minutes % 60).padStart(2, '0')}${hours >= 12 ? 'PM' : 'AM'}`;
+};
+
+// `count` courses spread over the week, each in a room of its own unless `room` says otherwise.
+function spread(count, fields = () => ({})) {
+  return Array.from({ length: count }, (_, i) => {
+    const start = 9 * 60 + (i % 40) * 15;
+    return course({
+      crn: String(30000 + i), course_number: `GEOG ${1000 + i}`, title: `Course ${i}`,
+      instructor: `Teacher ${String(i % 12).padStart(2, '0')}, T`, days: DAYS[i % DAYS.length],
+      start: clock(start), end: clock(start + 50), building: 'Hall', room: `R${i}`, ...fields(i),
+    });
+  });
+}
+
+describe('tooltips of a large grid', () => {
+  test('no block holds a tooltip until hovered; hovering builds the five rows and shows them', async (t) => {
+    const { page, errors } = await openCourses(t, browser, spread(400));
+    assert.equal(await page.locator('#all-courses-tab .course-block').count() > 400, true);
+    assert.equal(await page.locator('#all-courses-tab .tooltip').count(), 0);
+
+    const block = page.locator('#monday .course-block').nth(3);
+    const number = await block.locator('.course-number').textContent();
+    await block.hover();
+    const tooltip = block.locator('.tooltip');
+    await page.waitForFunction((element) => getComputedStyle(element).opacity === '1', await tooltip.elementHandle());
+    const rows = await tooltip.locator('.tooltip-row').evaluateAll((list) => list.map((row) =>
+      [row.querySelector('.tooltip-label').textContent, row.querySelector('.tooltip-value').textContent]));
+    assert.deepEqual(rows.map(([label]) => label), ['Course:', 'Instructor:', 'Time:', 'Location:', 'CRN:']);
+    assert.equal(rows[0][1], number);
+    const [blockBox, tooltipBox] = [await block.boundingBox(), await tooltip.boundingBox()];
+    // The hover lift scales the block a little, so its right edge may pass the tooltip's left by a fraction.
+    assert.ok(tooltipBox.x > blockBox.x + blockBox.width - 1, 'the tooltip opens to the right of its block');
+    assert.equal(await page.locator('#all-courses-tab .tooltip').count(), 1);
+
+    // Hovering again reuses the tooltip instead of adding a second one.
+    await page.mouse.move(0, 0);
+    await block.hover();
+    assert.equal(await block.locator('.tooltip').count(), 1);
+    assertNoPageErrors(errors);
+  });
+
+  test('a click opens the clicked course, also on blocks drawn by a later redraw', async (t) => {
+    const { page, errors } = await openCourses(t, browser, spread(400));
+    const crnOfTooltip = async (block) => {
+      await block.hover();
+      return (await block.locator('.tooltip-value').last().textContent());
+    };
+    let block = page.locator('#tuesday .course-block').nth(5);
+    let crn = await crnOfTooltip(block);
+    await block.click();
+    assert.equal(await page.textContent('#modalCRN'), crn);
+    await page.click('#modal .close-btn');
+
+    await page.click('#levelDropdownBtn');
+    await page.locator('#levelDropdown .instructor-checkbox-item').filter({ hasText: 'Undergrad' }).click();
+    block = page.locator('#friday .course-block').nth(2);
+    crn = await crnOfTooltip(block);
+    await block.click();
+    assert.equal(await page.textContent('#modalCRN'), crn);
+    assert.equal(await page.isVisible('#modal'), true);
+    assertNoPageErrors(errors);
+  });
+
+  test('an edit-calendar block builds its edit tooltip on hover and opens the editor on a click', async (t) => {
+    const { page, errors } = await openCourses(t, browser, spread(400));
+    answerDialogs(page);
+    await openEditTab(page);
+    assert.equal(await page.locator('#editCalendarBody .tooltip').count(), 0);
+    const block = page.locator('#edit-wednesday .course-block').nth(4);
+    await block.hover();
+    const rows = await block.locator('.tooltip-row').allTextContents();
+    assert.equal(rows.length, 8);
+    assert.equal(rows[7], 'Click to edit');
+    const crn = /CRN: (\S+)/.exec(rows[5])[1];
+    await block.click();
+    assert.equal(await page.inputValue('#editCRNInput'), crn);
+    assertNoPageErrors(errors);
+  });
+});
+
+// `rooms` rooms, each holding two courses that clash on Mondays: one conflict group per room.
+const clashingPairs = (rooms) => spread(rooms * 2, (i) => ({
+  room: `R${Math.floor(i / 2)}`, days: 'M', start: '10:00AM', end: '10:50AM', title: `Course ${i}`,
+}));
+
+describe('long lists', () => {
+  test('the room conflict report ends up with every card in order, the reset button last', async (t) => {
+    const { page, errors } = await openCourses(t, browser, clashingPairs(120));
+    await page.evaluate(() => localStorage.setItem('ignoredConflicts', JSON.stringify(['elsewhere'])));
+    await page.reload();
+    await page.click('.tab-btn[data-tab="room-conflicts"]');
+    await page.waitForFunction(() => document.querySelectorAll('#conflictsContent .conflict-group').length === 120);
+    const cards = await conflictCards(page);
+    assert.deepEqual(cards.map((card) => card.id), Array.from({ length: 120 }, (_, i) => `conflict-${i}`));
+    assert.deepEqual(cards[119].crns, ['30238', '30239']);
+    const last = await page.$eval('#conflictsContent', (content) => content.lastElementChild.textContent);
+    assert.equal(last, '↶ Reset All Ignored Conflicts (1)');
+    assertNoPageErrors(errors);
+  });
+
+  test('ignoring a card the report has not built yet still hides that card', async (t) => {
+    const { page, errors } = await openCourses(t, browser, clashingPairs(120));
+    const hidden = await page.evaluate(() => {
+      switchTab('room-conflicts');
+      const signature = getConflictSignature(roomConflicts[110]);
+      toggleIgnoreConflict(signature, 110);
+      return [...ignoredConflicts];
+    });
+    assert.equal(hidden.length, 1);
+    await page.waitForFunction(() => document.querySelectorAll('#conflictsContent .conflict-group').length === 120);
+    const cards = await conflictCards(page);
+    assert.deepEqual(cards.filter((card) => card.hidden).map((card) => card.id), ['conflict-110']);
+    assertNoPageErrors(errors);
+  });
+
+  test('a new report replaces one still being built', async (t) => {
+    const { page, errors } = await openCourses(t, browser, clashingPairs(120));
+    await page.evaluate(() => {
+      detectAndDisplayRoomConflicts();
+      detectAndDisplayRoomConflicts();
+    });
+    await page.click('.tab-btn[data-tab="room-conflicts"]');
+    await page.waitForFunction(() => document.querySelectorAll('#conflictsContent .conflict-group').length === 120);
+    await page.waitForTimeout(300);
+    const ids = (await conflictCards(page)).map((card) => card.id);
+    assert.equal(new Set(ids).size, 120);
+    assertNoPageErrors(errors);
+  });
+
+  test('the edit-mode conflict list ends up with every card in order', async (t) => {
+    const { page, errors } = await openCourses(t, browser, clashingPairs(120));
+    answerDialogs(page);
+    await openEditTab(page);
+    await page.waitForFunction(() => document.querySelectorAll('#editConflictsContent .conflict-group').length === 120);
+    const cards = await conflictCards(page, 'editConflictsContent');
+    assert.deepEqual(cards.map((card) => card.id), Array.from({ length: 120 }, (_, i) => `edit-conflict-${i}`));
+    assert.deepEqual(cards[119].crns, ['30238', '30239']);
+    assertNoPageErrors(errors);
+  });
+
+  test('the class list ends up with every instructor card in sorted order with its courses', async (t) => {
+    const { page, errors } = await openCourses(t, browser, spread(400, (i) => ({
+      instructor: `Teacher ${String(i % 40).padStart(2, '0')}, T`,
+    })));
+    await page.click('.tab-btn[data-tab="planning-mode"]');
+    await page.waitForFunction(() => document.querySelectorAll('#planningModeContent .instructor-schedule').length === 40);
+    const cards = await page.$$eval('#planningModeContent .instructor-schedule', (list) => list.map((card) => [
+      card.querySelector('.instructor-schedule-header').textContent,
+      card.querySelectorAll('.schedule-course-item').length,
+    ]));
+    assert.deepEqual(cards, Array.from({ length: 40 }, (_, i) =>
+      [`Teacher ${String(i).padStart(2, '0')}, T (10 courses)`, 10]));
+    assertNoPageErrors(errors);
+  });
+});
+
+// The detection rules written out plainly, pair by pair, as the reference for the page's faster search.
+function referenceRoomConflicts(list) {
+  const minutes = (text) => {
+    const [, hours, mins, half] = /(\d{1,2}):(\d{2})(AM|PM)/.exec(text);
+    let hour = Number(hours);
+    if (half === 'PM' && hour !== 12) hour += 12;
+    if (half === 'AM' && hour === 12) hour = 0;
+    return hour * 60 + Number(mins);
+  };
+  const part = (text) => text.replace(/\s+/g, ' ').trim().toUpperCase();
+  const rooms = new Map();
+  for (const c of list) {
+    if (c.building === 'Not specified' || c.room === 'Not specified') continue;
+    const key = `${part(c.building)}|${part(c.room)}`;
+    if (!rooms.has(key)) rooms.set(key, { name: `${c.building} ${c.room}`, courses: [] });
+    rooms.get(key).courses.push(c);
+  }
+  const found = [];
+  for (const room of rooms.values()) {
+    const groups = [];
+    room.courses.forEach((a, i) => room.courses.slice(i + 1).forEach((b) => {
+      if (![...a.days].some((letter) => b.days.includes(letter))) return;
+      if (a.title === b.title && a.time.start === b.time.start && a.time.end === b.time.end
+        && a.instructor === b.instructor && a.days === b.days) return;
+      if (!(minutes(a.time.start) < minutes(b.time.end) && minutes(a.time.end) > minutes(b.time.start))) return;
+      const group = groups.find((g) => g.some((c) => c.crn === a.crn || c.crn === b.crn));
+      if (!group) {
+        groups.push([a, b]);
+        return;
+      }
+      for (const c of [a, b]) if (!group.some((member) => member.crn === c.crn)) group.push(c);
+    }));
+    found.push(...groups.map((group) => [room.name, group.map((c) => c.crn)]));
+  }
+  return found;
+}
+
+describe('conflict detection', () => {
+  test('finds the groups of the plain pairwise rule on random schedules', async (t) => {
+    const { page, errors } = await openCourses(t, browser, [course()]);
+    const record = fc.record({
+      crn: fc.constantFrom('1', '2', '3', '4', '5', '6', '7', '8'),
+      title: fc.constantFrom('Maps', 'Rivers'),
+      instructor: fc.constantFrom('Ames, A', 'Bell, B'),
+      days: fc.constantFrom('M', 'MW', 'TR', 'MWF', 'W', 'F'),
+      start: fc.integer({ min: 0, max: 8 }).map((step) => 9 * 60 + step * 30),
+      length: fc.constantFrom(30, 50, 75, 90),
+      building: fc.constantFrom('Main Hall', 'main  hall', 'Annex', 'Not specified'),
+      room: fc.constantFrom('B12', ' b12', '7', 'Not specified'),
+    }).map((r) => course({
+      crn: r.crn, title: r.title, instructor: r.instructor, days: r.days, start: clock(r.start),
+      end: clock(r.start + r.length), building: r.building, room: r.room,
+    }));
+    await fc.assert(fc.asyncProperty(fc.array(record, { minLength: 2, maxLength: 14 }), async (list) => {
+      const found = await page.evaluate((records) => {
+        courses.splice(0, courses.length, ...records);
+        return detectRoomConflicts().map((group) => [group.room, group.courses.map((c) => c.crn)]);
+      }, list);
+      assert.deepEqual(found, referenceRoomConflicts(list));
+    }), { numRuns: 150 });
+    assertNoPageErrors(errors);
+  });
+});
