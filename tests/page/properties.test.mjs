@@ -12,8 +12,10 @@ let browser;
 before(async () => { browser = await launchBrowser(); });
 after(async () => { await browser?.close(); });
 
-// Few runs: each one drives the real page through downloads and file choosers.
-const RUNS = { csv: 12, reexport: 6, courseFile: 8 };
+// Few runs: each one drives the real page through downloads and file choosers. A failure is reported
+// as found, unshrunk: shrinking would drive the browser hundreds of times more.
+const RUNS = { csv: 8, reexport: 3, courseFile: 4 };
+const settings = (numRuns) => ({ numRuns, endOnFailure: true });
 
 // ---- Generated records ----
 
@@ -64,7 +66,7 @@ function recordOf(text, { crn = text, title = text, daysText = days, start = tim
   return fc.record({
     status: text, crn, subject: text, course_num: text, section: text, title, credits: text, instructor: text,
     days: daysText, time: fc.record({ start, end, raw: text }), dates: text, building: text, room: text, course_number: text,
-  });
+  }).map((record) => JSON.parse(JSON.stringify(record)));  // plain objects, as pages and files hold them
 }
 
 const csvRecord = recordOf(cellText, {
@@ -174,7 +176,7 @@ test('CSV: exporting the working list and importing the file gives the same reco
     await clearToasts(page);
     const expected = (await scheduleOrder(page, records)).map(importedFrom);
     assertSameRecords(await globalJSON(page, 'editedCourses'), expected);
-  }), { numRuns: RUNS.csv });
+  }), settings(RUNS.csv));
   assert.deepEqual(errors.map((error) => error.message), []);
 });
 
@@ -183,7 +185,7 @@ test('CSV: exporting the working list and importing the file gives the same reco
 test('re-export: the exported page holds the same courses, and its own export is the same files', async (t) => {
   const { page, errors, dialogs } = await openOnEditTab(t, browser, makePage([course({ crn: '1' })]));
   let run = 0;
-  await fc.assert(fc.asyncProperty(fc.array(pageRecord, { maxLength: 5 }), async (records) => {
+  await fc.assert(fc.asyncProperty(fc.array(pageRecord, { maxLength: 6 }), async (records) => {
     run += 1;
     await setWorkingList(page, records);
     const first = await exportSchedule(page, dialogs, `first-${run}`);
@@ -201,7 +203,7 @@ test('re-export: the exported page holds the same courses, and its own export is
     } finally {
       await opened.context.close();
     }
-  }), { numRuns: RUNS.reexport });
+  }), settings(RUNS.reexport));
   assert.deepEqual(errors.map((error) => error.message), []);
 });
 
@@ -211,7 +213,7 @@ test('course file: the course file written by the core, as the page data, gives 
   const courseFileTool = process.env.CORVANE_TEST_COURSE_FILE_TOOL;
   assert.ok(courseFileTool, 'CORVANE_TEST_COURSE_FILE_TOOL is set by ctest');
   let run = 0;
-  await fc.assert(fc.asyncProperty(fc.array(coreRecord, { minLength: 1, maxLength: 5 }), async (records) => {
+  await fc.assert(fc.asyncProperty(fc.array(coreRecord, { minLength: 1, maxLength: 8 }), async (records) => {
     run += 1;
     const input = saveFile('records.json', JSON.stringify(records));
     const courseFile = path.join(workDir, `course-file-${run}.json`);
@@ -229,5 +231,5 @@ test('course file: the course file written by the core, as the page data, gives 
     } finally {
       await opened.context.close();
     }
-  }), { numRuns: RUNS.courseFile });
+  }), settings(RUNS.courseFile));
 });
