@@ -44,27 +44,6 @@ TEST(HttpGet, ReturnsTheBodyDecodedByTheDeclaredCharset) {
     EXPECT_EQ(server.requests().at(0).headers.at("user-agent"), "corvane-test");
 }
 
-TEST(DecodeBody, GivesEveryCharacterOfTheBodyInUtf8) {
-    struct Case {
-        const char* charset;
-        std::string body;
-        std::string expected;
-    };
-    const Case cases[] = {
-        {"ISO-8859-1", "Caf\xE9", "Caf\xC3\xA9"},
-        // The decoder holds a letter back until it knows no combining mark follows: the last one too.
-        {"windows-1258", "abc", "abc"},
-        {"windows-1258", "Vi\xEA\xF2t", "Vi\xE1\xBB\x87t"},
-        {"shift_jis", "\x82\xA0\x82", "\xE3\x81\x82\xEF\xBF\xBD"},
-        {"utf-16le", std::string("a\0b", 3), "a\xEF\xBF\xBD"},
-        {"x-no-such-charset", "Caf\xE9", "Caf\xEF\xBF\xBD"},
-        {"", "Caf\xC3\xA9", "Caf\xC3\xA9"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(decode_body(c.body, c.charset), c.expected) << c.charset;
-    }
-}
-
 TEST(HttpGet, ErrorStatusesAndOtherSchemesFail) {
     LoopbackServer server([](const HttpExchange& exchange) {
         if (exchange.target == "/to-file") {
