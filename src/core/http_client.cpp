@@ -1,6 +1,7 @@
 #include "http_client.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <memory>
@@ -92,30 +93,37 @@ std::string decode_body(const std::string& body, const std::string& charset) {
         return repair_utf8(body);
     }
     std::unique_ptr<void, int (*)(iconv_t)> guard(converter, iconv_close);
-    std::string output(body.size() * 4 + 16, '\0');
+    std::string output;
+    output.reserve(body.size() + body.size() / 2 + 16);
+    std::array<char, 4096> chunk{};
+    // Converts into `chunk` and appends what was written; returns false, with errno, when iconv stopped early.
+    const auto convert = [&](char** in, std::size_t* in_left) {
+        char* out = chunk.data();
+        std::size_t out_left = chunk.size();
+        const bool done = iconv(converter, in, in_left, &out, &out_left) != static_cast<std::size_t>(-1);
+        const int stopped_by = errno;
+        output.append(chunk.data(), chunk.size() - out_left);
+        errno = stopped_by;
+        return done;
+    };
     char* in = const_cast<char*>(body.data());  // iconv's interface is not const-correct
     std::size_t in_left = body.size();
-    char* out = output.data();
-    std::size_t out_left = output.size();
-    while (in_left > 0) {
-        if (iconv(converter, &in, &in_left, &out, &out_left) != static_cast<std::size_t>(-1)) {
-            break;
-        }
+    while (in_left > 0 && !convert(&in, &in_left)) {
         if (errno == EILSEQ || errno == EINVAL) {
             // An invalid or cut-off sequence becomes one replacement character.
-            if (out_left < 3) {
-                break;
-            }
-            std::copy_n("\xEF\xBF\xBD", 3, out);
-            out += 3;
-            out_left -= 3;
+            output += "\xEF\xBF\xBD";
             ++in;
             --in_left;
-        } else {
+        } else if (errno != E2BIG) {
             break;
         }
     }
-    output.resize(output.size() - out_left);
+    // Some decoders hold back the last character to see whether a combining mark follows
+    // (windows-1258, for one): ask for it at the end, or it would be lost.
+    bool flushed = false;
+    while (!flushed) {
+        flushed = convert(nullptr, nullptr) || errno != E2BIG;
+    }
     return repair_utf8(output);
 }
 
