@@ -53,7 +53,9 @@ function placeCourseBlock(block, course, topPosition, height, column, widthPerce
     style.height = `${height}px`;
     style.left = `${column * widthPercent}%`;
     style.width = `calc(${widthPercent}% - 4px)`;
-    style.background = getInstructorColor(course.instructor);
+    const color = getInstructorColor(course.instructor);
+    style.background = color;
+    if (isLightColor(color)) block.classList.add('light-background');
     return block;
 }
 

@@ -77,7 +77,7 @@ function populateEditRoomDropdown() {
     }
     const fragment = document.createDocumentFragment();
     const addRow = (value, caption) => {
-        const row = buildElement('div', { className: 'instructor-checkbox-item' },
+        const row = buildElement('div', { className: 'instructor-checkbox-item', attrs: { role: 'button', tabindex: '0' } },
             buildElement('label', { style: { cursor: 'pointer' }, text: caption }));
         row.addEventListener('click', () => setEditRoomFilter(value));
         fragment.appendChild(row);
