@@ -77,6 +77,12 @@ function textOf(value) {
     return value === undefined || value === null ? '' : String(value);
 }
 
+// A building or room that names a place: not empty and not the "Not specified" placeholder.
+function isSpecifiedText(value) {
+    const text = textOf(value).trim();
+    return text !== '' && text.toLowerCase() !== 'not specified';
+}
+
 // Builds an element; props: className, text, style (object), attrs, dataset. Children are nodes or
 // text (always inserted as text nodes); null, undefined and false are skipped, arrays flattened.
 function buildElement(tag, props = {}, ...children) {

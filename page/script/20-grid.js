@@ -33,7 +33,7 @@ let courseBlockTemplate = null;
 // The block's fixed structure, cloned for every block; only its texts differ.
 function courseBlockPrototype() {
     if (!courseBlockTemplate) {
-        courseBlockTemplate = buildElement('div', { className: 'course-block' },
+        courseBlockTemplate = buildElement('div', { className: 'course-block', attrs: COURSE_BLOCK_ROLE },
             buildElement('div', { className: 'course-number' }),
             buildElement('div', { className: 'course-name' }),
             buildElement('div', { className: 'course-time' }),

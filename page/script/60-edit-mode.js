@@ -161,7 +161,7 @@ let editModifiedRowTemplate = null;
 // with the "Click to edit" row; an edited course's block gets the "⚠️ Modified" row before it.
 function editBlockPrototype() {
     if (!editBlockTemplate) {
-        editBlockTemplate = buildElement('div', { className: 'course-block' },
+        editBlockTemplate = buildElement('div', { className: 'course-block', attrs: COURSE_BLOCK_ROLE },
             buildElement('div', { className: 'course-number' }),
             buildElement('div', { className: 'course-name' }),
             buildElement('div', { className: 'course-time' }),

@@ -100,11 +100,6 @@ function icsText(value) {
         .replace(/\n/g, '\\n');
 }
 
-function isSpecified(value) {
-    const text = textOf(value).trim();
-    return text !== '' && text.toLowerCase() !== 'not specified';
-}
-
 const icsEncoder = new TextEncoder();
 
 // Folds a content line into pieces of at most 75 octets, continuation pieces starting with one
@@ -139,7 +134,7 @@ function icsEventLines(plan, uid, stamp) {
             + `UNTIL=${icsDate(plan.lastDay)}T235959`,
         `SUMMARY:${icsText(`${textOf(course.course_number)} ${textOf(course.title)}`)}`,
     ];
-    const location = [course.building, course.room].filter(isSpecified).map(textOf).join(' ');
+    const location = [course.building, course.room].filter(isSpecifiedText).map(textOf).join(' ');
     if (location) lines.push(`LOCATION:${icsText(location)}`);
     lines.push(`DESCRIPTION:${icsText(`CRN: ${textOf(course.crn)}\nInstructor: ${textOf(course.instructor)}\n`
         + `Credits: ${textOf(course.credits)}`)}`);
