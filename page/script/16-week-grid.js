@@ -40,13 +40,18 @@ function createWeekGrid({ timeColumnId, columnPrefix, hourLines, renderBlock }) 
             const days = meetingsByDay(list);
             for (const day of WEEKDAY_IDS) {
                 const blocks = document.createDocumentFragment();
+                let mostSideBySide = 1;
                 layOutDay(days[day], (meeting, slot, share) => {
                     renderBlock(meeting.course, blocks, meeting.start - firstMinute, meeting.end - meeting.start,
                         slot, share);
                     labelCourseBlock(blocks.lastChild, meeting.course, day);
+                    mostSideBySide = Math.max(mostSideBySide, slot + 1);
                 });
                 if (replace) column(day).replaceChildren(blocks);
                 else column(day).appendChild(blocks);
+                // The printed grid gives each day a width by its most crowded hour (see the print styles).
+                column(day).closest('.calendar-container')
+                    ?.style.setProperty(`--${day}-width`, `${Math.max(2, mostSideBySide)}fr`);
             }
         },
         // Removes every course block, keeping the hour lines; one replacement per column.

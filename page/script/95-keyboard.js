@@ -91,7 +91,6 @@ function watchMenusAndDialogs() {
         const menu = document.getElementById(menuId);
         const button = document.getElementById(buttonId);
         if (!menu || !button) continue;
-        button.setAttribute('aria-controls', menuId);
         syncMenuState(menu, button);
         new MutationObserver(() => syncMenuState(menu, button))
             .observe(menu, { attributes: true, attributeFilter: ['class', 'style'] });

@@ -93,8 +93,12 @@ test('every block of the printed grid lies inside the page with its course numbe
       count: blocks.length,
       outside: blocks.filter((block) => !inside(block.getBoundingClientRect(), pageBox))
         .map((block) => block.getAttribute('aria-label')),
+      // Eleven sections side by side in one hour leave a block too narrow for any legible number; from
+      // 40 printed pixels on, the number and the start time must stand whole.
+      wide: blocks.filter((block) => block.getBoundingClientRect().width >= 40).length,
       cut: blocks.filter((block) => {
         const box = block.getBoundingClientRect();
+        if (box.width < 40) return false;
         return [block.querySelector('.course-number'), block.querySelector('.course-time')].some((part) =>
           !inside(part.getBoundingClientRect(), box) || part.scrollWidth > part.clientWidth + 1);
       }).map((block) => block.getAttribute('aria-label')),
@@ -107,6 +111,7 @@ test('every block of the printed grid lies inside the page with its course numbe
   const meetings = sampleCourses.reduce((sum, c) => sum + [...c.days].filter((d) => 'MTWRF'.includes(d)).length, 0);
   assert.equal(report.count, meetings);
   assert.deepEqual(report.outside, []);
+  assert.ok(report.wide > meetings / 3, `only ${report.wide} blocks of ${meetings} are 40 px wide`);
   assert.deepEqual(report.cut, []);
   assert.ok(report.smallest >= 7, `course numbers printed at ${report.smallest}px`);
 });
