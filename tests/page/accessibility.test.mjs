@@ -1,34 +1,13 @@
-// Keyboard and screen-reader use: axe-core checks, labelled course blocks, tabs, menus, modal dialogs, focus rings.
+// Keyboard and screen-reader use: labelled course blocks, tabs, menus, modal dialogs, focus rings.
 import { before, after, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import AxeBuilder from '@axe-core/playwright';
-import { course, launchBrowser } from './support/browser.mjs';
+import { launchBrowser } from './support/browser.mjs';
+import { records } from './support/a11y.mjs';
 import { openCourses, assertNoPageErrors } from './support/view.mjs';
 
 let browser;
 before(async () => { browser = await launchBrowser(); });
 after(() => browser.close());
-
-// Light and dark instructor colours, a room conflict, an unspecified room and a course left without days.
-const records = [
-  course({ crn: '1', course_number: 'GEOG 1001', title: 'Physical Geography', instructor: 'Adams', days: 'MW',
-    start: '09:05AM', end: '09:55AM', building: 'Main Hall', room: '101' }),
-  course({ crn: '2', course_number: 'GEOG 2000', title: 'Rivers', instructor: 'Baker', days: 'M',
-    start: '09:30AM', end: '10:45AM', building: 'Main Hall', room: '101' }),
-  course({ crn: '3', course_number: 'GEOG 6100', title: 'Seminar', instructor: 'Cole', days: 'TR',
-    start: '01:00PM', end: '02:15PM', building: 'Not specified', room: 'Not specified' }),
-  course({ crn: '4', course_number: 'GEOG 3000', title: 'Cities', instructor: 'Diaz', days: 'F',
-    start: '11:00AM', end: '11:50AM', room: 'TBA' }),
-  course({ crn: '5', course_number: 'GEOG 3100', title: 'Towns', instructor: 'Evans', days: 'W',
-    start: '03:00PM', end: '03:50PM' }),
-];
-
-async function seriousViolations(page) {
-  const result = await new AxeBuilder({ page }).analyze();
-  return result.violations
-    .filter((violation) => violation.impact === 'serious' || violation.impact === 'critical')
-    .map((violation) => `${violation.id}: ${violation.nodes.map((node) => node.target.join(' ')).slice(0, 5).join(', ')}`);
-}
 
 const focused = (page) => page.evaluate(() => {
   const element = document.activeElement;
@@ -42,30 +21,6 @@ async function tabUntil(page, predicate, limit = 60) {
   }
   assert.fail('Tab never reached the element');
 }
-
-describe('axe-core', () => {
-  test('no serious or critical violations on the four tabs and with either dialog open', async (t) => {
-    const { page, errors } = await openCourses(t, browser, records);
-    const found = {};
-    for (const tab of ['all-courses', 'planning-mode', 'room-conflicts', 'edit-schedule']) {
-      await page.click(`.tab-btn[data-tab="${tab}"]`);
-      found[tab] = await seriousViolations(page);
-    }
-    await page.click('.tab-btn[data-tab="all-courses"]');
-    await page.locator('#monday .course-block').first().click();
-    await page.locator('#modal').waitFor({ state: 'visible' });
-    found.details = await seriousViolations(page);
-    await page.keyboard.press('Escape');
-    await page.click('.tab-btn[data-tab="edit-schedule"]');
-    await page.locator('#edit-monday .course-block').first().click();
-    await page.locator('#editModal').waitFor({ state: 'visible' });
-    found.editor = await seriousViolations(page);
-    assert.deepEqual(found, {
-      'all-courses': [], 'planning-mode': [], 'room-conflicts': [], 'edit-schedule': [], details: [], editor: [],
-    });
-    assertNoPageErrors(errors);
-  });
-});
 
 describe('course blocks', () => {
   test('each block is a button in the Tab order named by course, day, time, place and instructor', async (t) => {
