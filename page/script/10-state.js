@@ -77,6 +77,12 @@ function textOf(value) {
     return value === undefined || value === null ? '' : String(value);
 }
 
+// A building or room that names a place: not empty and not the "Not specified" placeholder.
+function isSpecifiedText(value) {
+    const text = textOf(value).trim();
+    return text !== '' && text.toLowerCase() !== 'not specified';
+}
+
 // Builds an element; props: className, text, style (object), attrs, dataset. Children are nodes or
 // text (always inserted as text nodes); null, undefined and false are skipped, arrays flattened.
 function buildElement(tag, props = {}, ...children) {
@@ -133,6 +139,42 @@ function getInstructorColor(instructor) {
     return instructorColors[textOf(instructor)] || DEFAULT_BLOCK_COLOR;
 }
 
+// Whether black text reads better than white on a colour ("hsl(h, s%, l%)" or "#rrggbb"), by WCAG
+// relative luminance; white wins on anything the page cannot read. Cached: few colours, many blocks.
+const lightColorCache = new Map();
+
+function isLightColor(color) {
+    if (!lightColorCache.has(color)) {
+        const rgb = colorChannels(color);
+        const luminance = rgb ? relativeLuminance(rgb) : 0;
+        lightColorCache.set(color, (luminance + 0.05) / 0.05 > 1.05 / (luminance + 0.05));
+    }
+    return lightColorCache.get(color);
+}
+
+// Red, green and blue from 0 to 1, or null.
+function colorChannels(color) {
+    const hsl = /^hsl\(\s*([\d.]+),\s*([\d.]+)%,\s*([\d.]+)%\s*\)$/.exec(color);
+    if (hsl) {
+        const hue = Number(hsl[1]);
+        const saturation = Number(hsl[2]) / 100;
+        const lightness = Number(hsl[3]) / 100;
+        const chroma = saturation * Math.min(lightness, 1 - lightness);
+        const channel = (n) => {
+            const k = (n + hue / 30) % 12;
+            return lightness - chroma * Math.max(-1, Math.min(k - 3, 9 - k, 1));
+        };
+        return [channel(0), channel(8), channel(4)];
+    }
+    const hex = /^#([0-9a-f]{2})([0-9a-f]{2})([0-9a-f]{2})$/i.exec(color);
+    return hex ? hex.slice(1).map((part) => parseInt(part, 16) / 255) : null;
+}
+
+function relativeLuminance([red, green, blue]) {
+    const linear = (c) => (c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4);
+    return 0.2126 * linear(red) + 0.7152 * linear(green) + 0.0722 * linear(blue);
+}
+
 // ---- Clock times and course levels ----
 
 const CLOCK_TIME_PATTERN = /(\d{1,2}):(\d{2})(AM|PM)/;
@@ -163,8 +205,12 @@ function isGraduateCourse(courseNumber) {
 
 function switchTab(tabName) {
     activeTab = tabName;
+    // The selected tab is also the tab list's one stop in the Tab order.
     document.querySelectorAll('.tab-btn').forEach((button) => {
-        button.classList.toggle('active', button.dataset.tab === tabName);
+        const selected = button.dataset.tab === tabName;
+        button.classList.toggle('active', selected);
+        button.setAttribute('aria-selected', String(selected));
+        button.tabIndex = selected ? 0 : -1;
     });
     document.querySelectorAll('.tab-content').forEach((panel) => {
         panel.style.display = 'none';
@@ -219,6 +265,8 @@ document.addEventListener('keydown', (event) => {
 
 function showToast(message, type) {
     const toast = document.createElement('div');
+    toast.className = 'toast';
+    toast.setAttribute('role', 'status');
     Object.assign(toast.style, {
         position: 'fixed',
         top: '20px',

@@ -3,6 +3,8 @@
 const GRID_FIRST_HOUR = 9;
 const GRID_LAST_HOUR = 21;
 const WEEKDAY_IDS = ['monday', 'tuesday', 'wednesday', 'thursday', 'friday'];
+// Blocks are buttons in the Tab order; Enter and Space open them through the page's one key listener.
+const COURSE_BLOCK_ROLE = { role: 'button', tabindex: '0' };
 
 // One grid over its own elements: the hour column `timeColumnId`, the day columns `columnPrefix` + weekday
 // word, hour lines in the day columns when `hourLines` is set, and `renderBlock(course, column, top,
@@ -38,12 +40,18 @@ function createWeekGrid({ timeColumnId, columnPrefix, hourLines, renderBlock }) 
             const days = meetingsByDay(list);
             for (const day of WEEKDAY_IDS) {
                 const blocks = document.createDocumentFragment();
+                let mostSideBySide = 1;
                 layOutDay(days[day], (meeting, slot, share) => {
                     renderBlock(meeting.course, blocks, meeting.start - firstMinute, meeting.end - meeting.start,
                         slot, share);
+                    labelCourseBlock(blocks.lastChild, meeting.course, day);
+                    mostSideBySide = Math.max(mostSideBySide, slot + 1);
                 });
                 if (replace) column(day).replaceChildren(blocks);
                 else column(day).appendChild(blocks);
+                // The printed grid gives each day a width by its most crowded hour (see the print styles).
+                column(day).closest('.calendar-container')
+                    ?.style.setProperty(`--${day}-width`, `${Math.max(2, mostSideBySide)}fr`);
             }
         },
         // Removes every course block, keeping the hour lines; one replacement per column.
@@ -55,6 +63,28 @@ function createWeekGrid({ timeColumnId, columnPrefix, hourLines, renderBlock }) 
             }
         },
     };
+}
+
+// What a screen reader says for a block: "GEOG 1001 Physical Geography, Monday 9:05 AM to 9:55 AM,
+// Main Hall 101, Adams", then its marks. Location parts that are not specified are left out.
+function labelCourseBlock(block, course, day) {
+    const time = course.time || {};
+    const location = [course.building, course.room].filter(isSpecifiedText).map(textOf).join(' ');
+    const parts = [
+        `${textOf(course.course_number)} ${textOf(course.title)}`,
+        `${capitalize(day)} ${spokenClockTime(time.start)} to ${spokenClockTime(time.end)}`,
+        location,
+        textOf(course.instructor),
+        block.classList.contains('conflict-indicator') && 'room conflict',
+        block.classList.contains('edited') && 'modified',
+    ];
+    block.setAttribute('aria-label', parts.filter(Boolean).join(', '));
+}
+
+// "09:05AM" -> "9:05 AM"; text without a clock time stays as it is.
+function spokenClockTime(text) {
+    const match = CLOCK_TIME_PATTERN.exec(textOf(text));
+    return match ? `${Number(match[1])}:${match[2]} ${match[3]}` : textOf(text);
 }
 
 // 9 -> "9:00 AM", 12 -> "12:00 PM", 13 -> "1:00 PM"

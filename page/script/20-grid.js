@@ -33,7 +33,7 @@ let courseBlockTemplate = null;
 // The block's fixed structure, cloned for every block; only its texts differ.
 function courseBlockPrototype() {
     if (!courseBlockTemplate) {
-        courseBlockTemplate = buildElement('div', { className: 'course-block' },
+        courseBlockTemplate = buildElement('div', { className: 'course-block', attrs: COURSE_BLOCK_ROLE },
             buildElement('div', { className: 'course-number' }),
             buildElement('div', { className: 'course-name' }),
             buildElement('div', { className: 'course-time' }),
@@ -53,7 +53,9 @@ function placeCourseBlock(block, course, topPosition, height, column, widthPerce
     style.height = `${height}px`;
     style.left = `${column * widthPercent}%`;
     style.width = `calc(${widthPercent}% - 4px)`;
-    style.background = getInstructorColor(course.instructor);
+    const color = getInstructorColor(course.instructor);
+    style.background = color;
+    if (isLightColor(color)) block.classList.add('light-background');
     return block;
 }
 

@@ -136,7 +136,7 @@ function unspecifiedRoomBoxes(unspecified) {
     buildElement('span', {
         text: `${count} COURSES`,
         style: {
-            background: '#2980b9', color: 'white', padding: '3px 10px',
+            background: '#287cb3', color: 'white', padding: '3px 10px',
             borderRadius: '12px', fontSize: '11px', fontWeight: '700',
         },
     })),

@@ -77,7 +77,7 @@ function populateEditRoomDropdown() {
     }
     const fragment = document.createDocumentFragment();
     const addRow = (value, caption) => {
-        const row = buildElement('div', { className: 'instructor-checkbox-item' },
+        const row = buildElement('div', { className: 'instructor-checkbox-item', attrs: { role: 'button', tabindex: '0' } },
             buildElement('label', { style: { cursor: 'pointer' }, text: caption }));
         row.addEventListener('click', () => setEditRoomFilter(value));
         fragment.appendChild(row);
@@ -161,7 +161,7 @@ let editModifiedRowTemplate = null;
 // with the "Click to edit" row; an edited course's block gets the "⚠️ Modified" row before it.
 function editBlockPrototype() {
     if (!editBlockTemplate) {
-        editBlockTemplate = buildElement('div', { className: 'course-block' },
+        editBlockTemplate = buildElement('div', { className: 'course-block', attrs: COURSE_BLOCK_ROLE },
             buildElement('div', { className: 'course-number' }),
             buildElement('div', { className: 'course-name' }),
             buildElement('div', { className: 'course-time' }),
