@@ -10,8 +10,9 @@ const mainWeekGrid = createWeekGrid({
     renderBlock: (...args) => renderCourseBlock(...args),
 });
 
+// The hours follow the page's own courses, which never change, so filtering keeps them.
 function createTimeSlots() {
-    mainWeekGrid.drawHours();
+    mainWeekGrid.drawHours(weekGridHours(courses));
 }
 
 function renderCourses() {
