@@ -62,6 +62,7 @@ function renderCourseBlock(course, dayColumn, topPosition, height, column, width
     const block = placeCourseBlock(courseBlockPrototype().cloneNode(true), course, topPosition, height, column,
         widthPercent);
     if (isMarkedAsConflict(course)) block.classList.add('conflict-indicator');
+    if (isMarkedAsInstructorConflict(course)) block.classList.add('instructor-conflict-indicator');
 
     const time = course.time || {};
     const [number, name, start, tooltip] = block.children;

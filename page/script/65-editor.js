@@ -159,6 +159,7 @@ function saveCourseEdit(event) {
         status: 'OPEN',
     };
 
+    const clashesBefore = workingListClashes();
     const originalCRN = editorField('originalCRN').value;
     const index = originalCRN === '' ? -1 : editedCourses.findIndex((course) => course.crn === originalCRN);
     if (index >= 0) {
@@ -176,6 +177,9 @@ function saveCourseEdit(event) {
     populateInstructorDatalist();
     closeEditModal();
     showToast('✅ Course saved successfully!', 'success');
+    // The save stands; the warning, shown last so that it lies on top, names what it brought.
+    const warning = newClashWarning(clashesBefore, workingListClashes());
+    if (warning) showToast(warning, 'error');
 }
 
 function deleteCourse() {

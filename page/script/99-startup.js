@@ -2,6 +2,7 @@
 
 generateInstructorColors();
 detectRoomConflicts();
+detectInstructorConflicts();
 createTimeSlots();
 renderCourses();
 populateInstructorList();
