@@ -107,6 +107,7 @@ function closeEditModal() {
 
 // The edit view after a change to the working list, in the order the dialog's operations share.
 function refreshEditViewAfterChange() {
+    keepWorkingList();
     updateEditCount();
     populateEditInstructorFilter();
     populateEditRoomDropdown();

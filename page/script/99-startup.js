@@ -7,3 +7,4 @@ createTimeSlots();
 renderCourses();
 populateInstructorList();
 updateInstructorLegend();
+offerKeptEdits();

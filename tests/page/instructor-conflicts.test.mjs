@@ -3,7 +3,8 @@ import { before, after, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { course, launchBrowser, reloadAfterStorage } from './support/browser.mjs';
 import { openCourses, blocksIn, assertNoPageErrors } from './support/view.mjs';
-import { answerDialogs, openEditTab, openCourse, fillEditor, saveEditor, toastTexts, clearToasts } from './support/edit.mjs';
+import { answerDialogs, openEditTab, openCourse, fillEditor, saveEditor } from './support/edit.mjs';
+import { recordToasts, shownToasts } from './support/toasts.mjs';
 
 let browser;
 before(async () => { browser = await launchBrowser(); });
@@ -160,6 +161,7 @@ describe('ignoring and the grid marks', () => {
       'the room report is untouched');
 
     await reloadAfterStorage(page);
+    await recordToasts(page);
     await page.click('.tab-btn[data-tab="room-conflicts"]');
     assert.deepEqual((await instructorCards(page)).map((card) => card.visible), [false, true]);
     assert.deepEqual((await marks(page)).map(([number, mark]) => [number, mark]),
@@ -185,7 +187,7 @@ describe('ignoring and the grid marks', () => {
     await page.click(reset);
     assert.deepEqual(await stored(), [null, null]);
     assert.deepEqual((await instructorCards(page)).map((card) => card.visible), [true, true]);
-    assert.ok((await toastTexts(page)).includes('↶ All ignored instructor conflicts have been reset'));
+    assert.deepEqual(await shownToasts(page), ['↶ All ignored instructor conflicts have been reset']);
     assert.equal((await marks(page)).filter(([, mark]) => mark).length, 4);
     assertNoPageErrors(errors);
   });
@@ -237,28 +239,26 @@ describe('edit mode', () => {
     ]);
     answerDialogs(page);
     await openEditTab(page);
+    await recordToasts(page);
 
     await openCourse(page, '2');
     await fillEditor(page, { start: '10:00AM', end: '10:50AM', instructor: 'Adams, J' });
-    await clearToasts(page);
     await saveEditor(page);
     assert.equal(await page.evaluate(() => editedCourses[1].time.start), '10:00AM');
-    assert.deepEqual(await toastTexts(page), ['✅ Course saved successfully!',
+    assert.deepEqual(await shownToasts(page), ['✅ Course saved successfully!',
       '⚠️ Saved with a new instructor conflict for Adams, J: GEOG 1 (CRN 1) and GEOG 2 (CRN 2)']);
 
     // Saving again without a change brings nothing new.
     await openCourse(page, '2');
-    await clearToasts(page);
     await saveEditor(page);
-    assert.deepEqual(await toastTexts(page), ['✅ Course saved successfully!']);
+    assert.deepEqual(await shownToasts(page), ['✅ Course saved successfully!']);
 
     // A new course in the first course's room at an overlapping time is a room clash.
     await page.click('text=➕ Add New Course');
     await fillEditor(page, { crn: '3', course_num: '3', title: 'Course 3', instructor: 'Cole, P', days: 'M',
       start: '10:30AM', end: '11:20AM', building: 'Main Hall', room: 'B12' });
-    await clearToasts(page);
     await saveEditor(page);
-    assert.deepEqual(await toastTexts(page), ['✅ Course saved successfully!',
+    assert.deepEqual(await shownToasts(page), ['✅ Course saved successfully!',
       '⚠️ Saved with a new room conflict in Main Hall B12: GEOG 1 (CRN 1) and GEOG 3 (CRN 3)']);
     assertNoPageErrors(errors);
   });
