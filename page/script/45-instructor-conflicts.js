@@ -24,14 +24,15 @@ function roomIsUnspecified(course) {
     return hasNoRoom(course) || hasUnspecifiedRoom(course);
 }
 
+// Where a course meets as combined sections compare it: its room key, or null without a room.
+function combinedRoomKey(course) {
+    return roomIsUnspecified(course) ? null : normalizeRoomKey(course.building, course.room);
+}
+
 // Combined or cross-listed sections are one class: the same times in the same room, or both
-// without a room.
+// without a room. Takes meetings carrying start, end and room (combinedRoomKey).
 function isSameClass(a, b) {
-    if (a.start !== b.start || a.end !== b.end) return false;
-    const unspecifiedA = roomIsUnspecified(a.course);
-    const unspecifiedB = roomIsUnspecified(b.course);
-    if (unspecifiedA || unspecifiedB) return unspecifiedA && unspecifiedB;
-    return normalizeRoomKey(a.course.building, a.course.room) === normalizeRoomKey(b.course.building, b.course.room);
+    return a.start === b.start && a.end === b.end && a.room === b.room;
 }
 
 // Every clashing pair of the list: same person, a shared weekday, strictly overlapping minutes, not
@@ -52,8 +53,9 @@ function instructorClashPairs(list) {
         if (letters.size === 0) return;
         if (!byPerson.has(person)) byPerson.set(person, []);
         const meetings = byPerson.get(person);
+        const room = combinedRoomKey(course);
         for (const letter of letters) {
-            meetings.push({ course, index, day: WEEKDAY_LETTERS.indexOf(letter), start, end });
+            meetings.push({ course, index, day: WEEKDAY_LETTERS.indexOf(letter), start, end, room });
         }
     });
 
@@ -85,19 +87,31 @@ function instructorClashPairs(list) {
 // list; courses in list order, days in weekday order.
 function findInstructorConflicts(list) {
     const position = new Map(list.map((course, index) => [course, index]));
+    // Union-find over the clashing courses, by size and with path halving.
     const parent = new Map();
+    const size = new Map();
     const root = (course) => {
         let top = course;
-        while (parent.get(top) !== top) top = parent.get(top);
-        parent.set(course, top);
+        while (parent.get(top) !== top) {
+            parent.set(top, parent.get(parent.get(top)));
+            top = parent.get(top);
+        }
         return top;
     };
     const pairs = instructorClashPairs(list);
     for (const { a, b } of pairs) {
-        for (const course of [a, b]) if (!parent.has(course)) parent.set(course, course);
-        const rootA = root(a);
-        const rootB = root(b);
-        if (rootA !== rootB) parent.set(rootA, rootB);
+        for (const course of [a, b]) {
+            if (!parent.has(course)) {
+                parent.set(course, course);
+                size.set(course, 1);
+            }
+        }
+        let rootA = root(a);
+        let rootB = root(b);
+        if (rootA === rootB) continue;
+        if (size.get(rootA) < size.get(rootB)) [rootA, rootB] = [rootB, rootA];
+        parent.set(rootB, rootA);
+        size.set(rootA, size.get(rootA) + size.get(rootB));
     }
     const groups = new Map();
     for (const { person, a, b, day } of pairs) {
