@@ -4,6 +4,8 @@ const dayMap = { M: 'monday', T: 'tuesday', W: 'wednesday', R: 'thursday', F: 'f
 
 const IGNORED_CONFLICTS_KEY = 'ignoredConflicts';
 const EDIT_IGNORED_CONFLICTS_KEY = 'editIgnoredConflicts';
+const IGNORED_INSTRUCTOR_CONFLICTS_KEY = 'ignoredInstructorConflicts';
+const EDIT_IGNORED_INSTRUCTOR_CONFLICTS_KEY = 'editIgnoredInstructorConflicts';
 const DEFAULT_BLOCK_COLOR = '#667eea';
 
 // The shared state is declared with var so that it is also reachable as window properties, like the
@@ -14,12 +16,16 @@ var selectedInstructors = new Set();
 var activeTab = 'all-courses';
 var selectedDay = null;
 var roomConflicts = [];
+// Instructor double-bookings among the page's courses: { instructor, days, courses } in report order.
+var instructorConflicts = [];
 var levelFilter = 'all';
 // A JSON round trip, so edit mode shares no record and no time object with the page's own data.
 var editedCourses = JSON.parse(JSON.stringify(courses));
 var editedCRNs = new Set();
 var ignoredConflicts = loadStoredSignatures(IGNORED_CONFLICTS_KEY);
 var editIgnoredConflicts = loadStoredSignatures(EDIT_IGNORED_CONFLICTS_KEY);
+var ignoredInstructorConflicts = loadStoredSignatures(IGNORED_INSTRUCTOR_CONFLICTS_KEY);
+var editIgnoredInstructorConflicts = loadStoredSignatures(EDIT_IGNORED_INSTRUCTOR_CONFLICTS_KEY);
 var editSelectedInstructors = new Set();
 var editRoomFilter = 'all';
 var editLevelFilter = 'all';

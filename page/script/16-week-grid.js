@@ -1,4 +1,4 @@
-// The week-grid drawer both calendars use: hour column, hour lines, day columns and the side-by-side block layout.
+// The week-grid drawer both calendars use: hour range, hour column, hour lines, day columns and the side-by-side block layout.
 
 const GRID_FIRST_HOUR = 9;
 const GRID_LAST_HOUR = 21;
@@ -11,21 +11,24 @@ const COURSE_BLOCK_ROLE = { role: 'button', tabindex: '0' };
 // height, slot, sharePercent)` to build one block.
 function createWeekGrid({ timeColumnId, columnPrefix, hourLines, renderBlock }) {
     const column = (day) => document.getElementById(columnPrefix + day);
+    // Blocks are placed against the first hour of the last drawn hour column.
+    let firstHour = GRID_FIRST_HOUR;
     return {
-        // Hour labels and lines from the first to the last labelled hour, in place of any earlier ones.
-        drawHours(firstHour = GRID_FIRST_HOUR, lastHour = GRID_LAST_HOUR) {
+        // Hour labels and lines of the range ({ first, last } labelled hours), in place of any earlier ones.
+        drawHours(range = { first: GRID_FIRST_HOUR, last: GRID_LAST_HOUR }) {
+            firstHour = range.first;
             const labels = document.createDocumentFragment();
-            for (let hour = firstHour; hour <= lastHour; hour++) {
+            for (let hour = range.first; hour <= range.last; hour++) {
                 labels.appendChild(buildElement('div', { className: 'time-slot', text: hourLabel(hour) }));
             }
             document.getElementById(timeColumnId).replaceChildren(labels);
             if (!hourLines) return;
             for (const day of WEEKDAY_IDS) {
                 const lines = document.createDocumentFragment();
-                for (let hour = firstHour; hour <= lastHour; hour++) {
+                for (let hour = range.first; hour <= range.last; hour++) {
                     lines.appendChild(buildElement('div', {
                         className: 'hour-line',
-                        style: { top: `${(hour - firstHour) * 60}px` },
+                        style: { top: `${(hour - range.first) * 60}px` },
                     }));
                 }
                 const dayColumn = column(day);
@@ -35,7 +38,7 @@ function createWeekGrid({ timeColumnId, columnPrefix, hourLines, renderBlock }) 
         },
         // Draws the list's meetings; `replace` empties each day column first, otherwise blocks are added.
         // Each column's blocks are built off-document and attached in one step.
-        drawBlocks(list, { replace = false, firstHour = GRID_FIRST_HOUR } = {}) {
+        drawBlocks(list, { replace = false } = {}) {
             const firstMinute = firstHour * 60;
             const days = meetingsByDay(list);
             for (const day of WEEKDAY_IDS) {
@@ -76,6 +79,7 @@ function labelCourseBlock(block, course, day) {
         location,
         textOf(course.instructor),
         block.classList.contains('conflict-indicator') && 'room conflict',
+        block.classList.contains('instructor-conflict-indicator') && 'instructor conflict',
         block.classList.contains('edited') && 'modified',
     ];
     block.setAttribute('aria-label', parts.filter(Boolean).join(', '));
@@ -87,9 +91,32 @@ function spokenClockTime(text) {
     return match ? `${Number(match[1])}:${match[2]} ${match[3]}` : textOf(text);
 }
 
-// 9 -> "9:00 AM", 12 -> "12:00 PM", 13 -> "1:00 PM"
+// The labelled hours a grid needs for the list: from the whole hour at or before the earliest start
+// to the last hour slot reaching the whole hour at or after the latest end, never narrower than
+// 9:00 AM to 10:00 PM and never beyond the day. Only meetings on a weekday with readable times
+// count, so an unreadable time (taken as midnight) does not stretch the grid.
+function weekGridHours(list) {
+    let first = GRID_FIRST_HOUR;
+    let end = GRID_LAST_HOUR + 1;
+    for (const course of list) {
+        if (![...textOf(course.days)].some((letter) => Object.hasOwn(dayMap, letter))) continue;
+        const time = course.time || {};
+        const start = readableMinutes(time.start);
+        const finish = readableMinutes(time.end);
+        if (start !== null) first = Math.min(first, Math.floor(start / 60));
+        if (finish !== null) end = Math.max(end, Math.ceil(finish / 60));
+    }
+    return { first: Math.max(first, 0), last: Math.min(end, 24) - 1 };
+}
+
+// Minutes after midnight of a clock text, or null when it holds no clock time.
+function readableMinutes(text) {
+    return CLOCK_TIME_PATTERN.test(textOf(text)) ? timeToMinutes(text) : null;
+}
+
+// 0 -> "12:00 AM", 9 -> "9:00 AM", 12 -> "12:00 PM", 13 -> "1:00 PM"
 function hourLabel(hour) {
-    const clockHour = hour > 12 ? hour - 12 : hour;
+    const clockHour = hour % 12 === 0 ? 12 : hour % 12;
     return `${clockHour}:00 ${hour >= 12 ? 'PM' : 'AM'}`;
 }
 

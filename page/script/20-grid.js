@@ -10,8 +10,9 @@ const mainWeekGrid = createWeekGrid({
     renderBlock: (...args) => renderCourseBlock(...args),
 });
 
+// The hours follow the page's own courses, which never change, so filtering keeps them.
 function createTimeSlots() {
-    mainWeekGrid.drawHours();
+    mainWeekGrid.drawHours(weekGridHours(courses));
 }
 
 function renderCourses() {
@@ -63,6 +64,7 @@ function renderCourseBlock(course, dayColumn, topPosition, height, column, width
     const block = placeCourseBlock(courseBlockPrototype().cloneNode(true), course, topPosition, height, column,
         widthPercent);
     if (isMarkedAsConflict(course)) block.classList.add('conflict-indicator');
+    if (isMarkedAsInstructorConflict(course)) block.classList.add('instructor-conflict-indicator');
 
     const time = course.time || {};
     const [number, name, start, tooltip] = block.children;

@@ -158,10 +158,11 @@ function conflictCourseItems(groupCourses) {
             ])))));
 }
 
-// Header of a conflict card: room, course count, and the note on an ignored card.
-function conflictCardHeader(room, courseCount, ignored) {
+// Header of a conflict card: room (or, with another sign, instructor), course count, and the note on
+// an ignored card.
+function conflictCardHeader(room, courseCount, ignored, sign = '📍') {
     return buildElement('div', { className: 'conflict-header' },
-        buildElement('span', { text: `📍 ${textOf(room)}` }),
+        buildElement('span', { text: `${sign} ${textOf(room)}` }),
         buildElement('span', { className: 'conflict-severity', text: `${courseCount} COURSES` }),
         ignored && buildElement('span', {
             text: '(Previously Ignored)',
@@ -178,14 +179,15 @@ function revealIgnoredCard(card) {
 
 // Under a conflict list: the show/hide switch while an ignored card is hidden, then, last, the reset
 // button while anything is ignored. Returns whether ignored cards stay revealed (not once none is left).
-function appendIgnoredControls(content, { ignoredCount, hiddenCount, revealed, onReset, onToggle }) {
+// `noun` names the kind of conflict in the labels ("conflicts", "instructor conflicts").
+function appendIgnoredControls(content, { ignoredCount, hiddenCount, revealed, onReset, onToggle, noun = 'conflicts' }) {
     if (hiddenCount > 0) {
-        content.appendChild(ignoredCardsToggle(hiddenCount, revealed, onToggle));
+        content.appendChild(ignoredCardsToggle(hiddenCount, revealed, onToggle, noun));
     }
     if (ignoredCount > 0) {
         const reset = buildElement('button', {
             className: 'edit-action-btn btn-secondary',
-            text: `↶ Reset All Ignored Conflicts (${ignoredCount})`,
+            text: `↶ Reset All Ignored ${capitalizeWords(noun)} (${ignoredCount})`,
             attrs: { type: 'button' },
         });
         reset.addEventListener('click', onReset);
@@ -195,10 +197,10 @@ function appendIgnoredControls(content, { ignoredCount, hiddenCount, revealed, o
 }
 
 // The switch under a conflict list that shows or hides its ignored cards.
-function ignoredCardsToggle(hiddenCount, revealed, onToggle) {
+function ignoredCardsToggle(hiddenCount, revealed, onToggle, noun) {
     const button = buildElement('button', {
         className: 'conflict-reveal-btn',
-        text: revealed ? '🙈 Hide ignored conflicts' : `👁 Show ignored conflicts (${hiddenCount})`,
+        text: revealed ? `🙈 Hide ignored ${noun}` : `👁 Show ignored ${noun} (${hiddenCount})`,
         attrs: { type: 'button' },
         style: {
             display: 'block', margin: '12px auto 0', padding: '6px 12px',
@@ -210,7 +212,12 @@ function ignoredCardsToggle(hiddenCount, revealed, onToggle) {
     return button;
 }
 
+function capitalizeWords(text) {
+    return text.replace(/\b[a-z]/g, (letter) => letter.toUpperCase());
+}
+
 function detectAndDisplayRoomConflicts() {
+    detectAndDisplayInstructorConflicts();
     detectRoomConflicts();
     const content = document.createDocumentFragment();
 
