@@ -282,6 +282,9 @@ void ScraperGUI::scrape(const Run& run) {
         run.log(QStringLiteral("\nYear: ") + inputs.year);
         run.log(QStringLiteral("Semester: ") + inputs.semester);
         run.log(QStringLiteral("Subject: ") + inputs.subject.toUpper());
+        if (run.sources.listing_urls.empty()) {
+            throw std::runtime_error("not yet");
+        }
         run.log(QStringLiteral("\nURL: ") + QString::fromStdString(run.sources.listing_urls.front()));
         run.log(QString());
 
