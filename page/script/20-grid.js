@@ -1,114 +1,31 @@
-// Main week grid: hour column, course blocks laid side by side where they overlap, counters, course details dialog.
+// Main week grid: its hour column and course blocks (through the shared week-grid drawer), counters, course details dialog.
 
-const GRID_FIRST_HOUR = 9;
-const GRID_LAST_HOUR = 21;
-const GRID_FIRST_MINUTE = GRID_FIRST_HOUR * 60;
-const WEEKDAY_IDS = ['monday', 'tuesday', 'wednesday', 'thursday', 'friday'];
 const DAY_NAMES = { M: 'Monday', T: 'Tuesday', W: 'Wednesday', R: 'Thursday', F: 'Friday' };
 const BLOCK_TOOLTIP_LABELS = ['Course:', 'Instructor:', 'Time:', 'Location:', 'CRN:'];
 
+const mainWeekGrid = createWeekGrid({
+    timeColumnId: 'timeColumn',
+    columnPrefix: '',
+    hourLines: true,
+    renderBlock: (...args) => renderCourseBlock(...args),
+});
+
 function createTimeSlots() {
-    const hours = document.createDocumentFragment();
-    for (let hour = GRID_FIRST_HOUR; hour <= GRID_LAST_HOUR; hour++) {
-        hours.appendChild(buildElement('div', { className: 'time-slot', text: hourLabel(hour) }));
-    }
-    document.getElementById('timeColumn').appendChild(hours);
-
-    for (const day of WEEKDAY_IDS) {
-        const lines = document.createDocumentFragment();
-        for (let hour = GRID_FIRST_HOUR; hour <= GRID_LAST_HOUR; hour++) {
-            lines.appendChild(buildElement('div', {
-                className: 'hour-line',
-                style: { top: `${(hour - GRID_FIRST_HOUR) * 60}px` },
-            }));
-        }
-        document.getElementById(day).appendChild(lines);
-    }
-}
-
-// 9 -> "9:00 AM", 12 -> "12:00 PM", 13 -> "1:00 PM"
-function hourLabel(hour) {
-    const clockHour = hour > 12 ? hour - 12 : hour;
-    return `${clockHour}:00 ${hour >= 12 ? 'PM' : 'AM'}`;
+    mainWeekGrid.drawHours();
 }
 
 function renderCourses() {
     document.getElementById('totalCourses').textContent = String(courses.length);
     document.getElementById('totalInstructors').textContent = String(distinctInstructors(courses).length);
-    drawMainGrid(courses);
+    mainWeekGrid.drawBlocks(courses);
 }
 
 function renderCoursesFiltered(coursesToRender) {
-    drawMainGrid(coursesToRender);
+    mainWeekGrid.drawBlocks(coursesToRender);
 }
 
-// Keeps the hour lines; one replacement per column instead of one removal per block.
 function clearCalendar() {
-    for (const day of WEEKDAY_IDS) {
-        const column = document.getElementById(day);
-        column.replaceChildren(...[...column.children].filter((child) => !child.classList.contains('course-block')));
-    }
-}
-
-// Each column's blocks are built off-document and attached in one step.
-function drawMainGrid(list) {
-    const days = meetingsByDay(list);
-    for (const day of WEEKDAY_IDS) {
-        const blocks = document.createDocumentFragment();
-        layOutDay(days[day], (meeting, slot, share) => {
-            renderCourseBlock(meeting.course, blocks, meeting.start - GRID_FIRST_MINUTE,
-                meeting.end - meeting.start, slot, share);
-        });
-        document.getElementById(day).appendChild(blocks);
-    }
-}
-
-// Spreads records over the weekday columns in list order; a letter without a weekday is skipped
-// and a repeated letter repeats the meeting. Minutes are read once per record.
-function meetingsByDay(list) {
-    const days = {};
-    for (const day of WEEKDAY_IDS) days[day] = [];
-    for (const course of list) {
-        const letters = textOf(course.days);
-        let meeting = null;
-        for (const letter of letters) {
-            if (!Object.hasOwn(dayMap, letter)) continue;
-            if (!meeting) {
-                const time = course.time || {};
-                meeting = { course, start: timeToMinutes(time.start), end: timeToMinutes(time.end) };
-            }
-            days[dayMap[letter]].push(meeting);
-        }
-    }
-    return days;
-}
-
-// The side-by-side layout of one day. Each not yet placed meeting, in start order, anchors a group
-// of the later unplaced meetings that overlap the anchor itself (strictly: touching is not
-// overlapping); the group shares the width equally, anchor leftmost. Members are not compared
-// with each other, so a meeting overlapping only a member waits for a later anchor.
-// draw(meeting, slot, sharePercent) is called for every meeting exactly once.
-function layOutDay(meetings, draw) {
-    // Array sort is stable: equal starts keep their list order.
-    const sorted = meetings.slice().sort((a, b) => a.start - b.start);
-    const placed = new Array(sorted.length).fill(false);
-    for (let i = 0; i < sorted.length; i++) {
-        if (placed[i]) continue;
-        const anchor = sorted[i];
-        const group = [anchor];
-        for (let j = i + 1; j < sorted.length; j++) {
-            const other = sorted[j];
-            // Later starts only grow, so none from here on can start before the anchor ends.
-            if (other.start >= anchor.end) break;
-            if (!placed[j] && anchor.start < other.end) {
-                group.push(other);
-                placed[j] = true;
-            }
-        }
-        placed[i] = true;
-        const share = 100 / group.length;
-        group.forEach((meeting, slot) => draw(meeting, slot, share));
-    }
+    mainWeekGrid.clearBlocks();
 }
 
 let courseBlockTemplate = null;

@@ -7,112 +7,35 @@ const ONE_DAY_COLUMNS = '80px 1fr';
 
 // ---- Instructor menu ----
 
+const mainInstructorMenu = createInstructorMenu({
+    listId: 'instructorList',
+    idPrefix: 'instructor-',
+    captionId: 'instructorBtnText',
+    names: () => distinctInstructors(courses),
+    selection: () => selectedInstructors,
+    setSelection: (selection) => { selectedInstructors = selection; },
+    onToggle: (name) => toggleInstructorSelection(name),
+    onChange: () => applyFilters(),
+});
+
 function populateInstructorList() {
-    const list = document.getElementById('instructorList');
-    const items = document.createDocumentFragment();
-    for (const name of distinctInstructors(courses)) {
-        items.appendChild(instructorCheckboxItem(name, 'instructor-', selectedInstructors, toggleInstructorSelection));
-    }
-    list.replaceChildren(items);
-}
-
-// One row of an instructor checkbox list. The box id is built from the name, so two names that
-// differ only in their white space share an id; the label therefore toggles its own box directly
-// instead of relying on the id lookup of `for`.
-function instructorCheckboxItem(name, idPrefix, selection, onToggle) {
-    const id = idPrefix + name.replace(/\s+/g, '-');
-    const box = buildElement('input', { attrs: { type: 'checkbox', id } });
-    box.value = name;
-    box.checked = selection.size === 0 || selection.has(name);
-    box.addEventListener('change', () => onToggle(name));
-    const label = buildElement('label', { attrs: { for: id } },
-        buildElement('span', {
-            className: 'instructor-color-indicator',
-            style: { background: getInstructorColor(name) },
-        }),
-        name);
-    label.addEventListener('click', (event) => {
-        if (label.control !== box) {
-            event.preventDefault();
-            box.click();
-        }
-    });
-    const row = buildElement('div', { className: 'instructor-checkbox-item' }, box, label);
-    // The whole row is the click target, also its padding around the box and the label.
-    row.addEventListener('click', (event) => {
-        if (event.target === row) box.click();
-    });
-    return row;
-}
-
-function instructorBoxes(listId) {
-    return [...document.getElementById(listId).querySelectorAll('input[type="checkbox"]')];
-}
-
-// Applies one box change to a selection where empty means "every instructor":
-// - unticking while everyone is shown selects everyone else (a sole instructor stays shown);
-// - unticking the last selected instructor empties the selection, so everyone is shown again;
-// - otherwise ticking adds and unticking removes.
-// Returns the new selection; the boxes are then ticked to match it.
-function nextInstructorSelection(selection, allNames, name, ticked) {
-    if (selection.size === 0) {
-        if (ticked) return selection;
-        return new Set(allNames.filter((other) => other !== name));
-    }
-    const next = new Set(selection);
-    if (ticked) next.add(name);
-    else next.delete(name);
-    return next;
-}
-
-function syncInstructorBoxes(listId, selection) {
-    for (const box of instructorBoxes(listId)) {
-        box.checked = selection.size === 0 || selection.has(box.value);
-    }
+    mainInstructorMenu.populate();
 }
 
 function toggleInstructorSelection(instructor) {
-    const name = textOf(instructor);
-    // The boxes always match the selection, so a box change is the opposite of the name's current
-    // state; a direct call with the box untouched toggles the same way.
-    const shown = selectedInstructors.size === 0 || selectedInstructors.has(name);
-    selectedInstructors = nextInstructorSelection(selectedInstructors, distinctInstructors(courses), name, !shown);
-    syncInstructorBoxes('instructorList', selectedInstructors);
-    updateInstructorButtonText();
-    applyFilters();
+    mainInstructorMenu.toggle(instructor);
 }
 
 function selectAllInstructors() {
-    selectedInstructors = new Set();
-    syncInstructorBoxes('instructorList', selectedInstructors);
-    updateInstructorButtonText();
-    applyFilters();
+    mainInstructorMenu.selectAll();
 }
 
 function clearAllInstructors() {
-    const boxes = instructorBoxes('instructorList');
-    boxes.forEach((box) => { box.checked = false; });
-    selectedInstructors = new Set();
-    if (boxes.length > 0) {
-        boxes[0].checked = true;
-        selectedInstructors.add(boxes[0].value);
-    } else {
-        syncInstructorBoxes('instructorList', selectedInstructors);
-    }
-    updateInstructorButtonText();
-    applyFilters();
-}
-
-// Empty selection -> "All Instructors", one -> the name, more -> "3 Instructors".
-function instructorSelectionText(selection, allText, pluralWord) {
-    if (selection.size === 0) return allText;
-    if (selection.size === 1) return [...selection][0];
-    return `${selection.size} ${pluralWord}`;
+    mainInstructorMenu.clearAll();
 }
 
 function updateInstructorButtonText() {
-    document.getElementById('instructorBtnText').textContent =
-        instructorSelectionText(selectedInstructors, 'All Instructors', 'Instructors');
+    mainInstructorMenu.updateCaption();
 }
 
 function toggleInstructorDropdown() {

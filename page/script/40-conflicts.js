@@ -1,6 +1,5 @@
 // Room conflict report: detection per room, conflict signatures, the report, ignoring and the grid's conflict marks.
 
-const NOT_SPECIFIED = 'Not specified';
 const RESET_ROOM_CONFLICTS_QUESTION =
     'Are you sure you want to reset all ignored conflicts? This will show all conflicts again.';
 
@@ -9,83 +8,30 @@ let revealIgnoredRoomConflicts = false;
 
 // ---- Detection ----
 
-// Day letters of `days` (in its order) that `otherDays` also holds.
-function sharedDayLetters(days, otherDays) {
-    const other = textOf(otherDays);
-    return [...textOf(days)].filter((letter) => other.includes(letter));
-}
-
-// Sections listed under several numbers: same title, times, instructor and days in one room.
-function isCrossListedPair(a, b) {
-    const timeA = a.time || {};
-    const timeB = b.time || {};
-    return textOf(a.title) === textOf(b.title)
-        && textOf(timeA.start) === textOf(timeB.start)
-        && textOf(timeA.end) === textOf(timeB.end)
-        && textOf(a.instructor) === textOf(b.instructor)
-        && textOf(a.days) === textOf(b.days);
-}
-
-function hasNoRoom(course) {
-    return textOf(course.building) === NOT_SPECIFIED || textOf(course.room) === NOT_SPECIFIED;
-}
-
 function detectRoomConflicts() {
-    // "Main Hall"/"B12" and "main  hall"/" b12" are one room.
-    function normalizeRoomKey(building, room) {
-        const part = (text) => textOf(text).replace(/\s+/g, ' ').trim().toUpperCase();
-        return `${part(building)}|${part(room)}`;
-    }
-
-    const roomGroups = new Map();
-    for (const course of courses) {
-        if (hasNoRoom(course)) continue;
-        const key = normalizeRoomKey(course.building, course.room);
-        if (!roomGroups.has(key)) {
-            roomGroups.set(key, {
-                displayName: `${textOf(course.building)} ${textOf(course.room)}`,
-                courses: [],
-            });
-        }
-        roomGroups.get(key).courses.push(course);
-    }
-
+    const roomGroups = bucketCoursesByRoom(courses);
     const found = [];
     for (const roomGroup of roomGroups.values()) {
         if (roomGroup.courses.length < 2) continue;
-        const meetings = roomGroup.courses.map((course) => ({
-            course,
-            crn: textOf(course.crn),
-            start: timeToMinutes((course.time || {}).start),
-            end: timeToMinutes((course.time || {}).end),
-        }));
         // Groups of this room in founding order, each with the CRNs it holds.
         const groups = [];
-        for (let i = 0; i < meetings.length; i++) {
-            for (let j = i + 1; j < meetings.length; j++) {
-                const a = meetings[i];
-                const b = meetings[j];
-                // All three tests must pass; the cheap time test goes first.
-                if (!(a.start < b.end && a.end > b.start)) continue;
-                if (sharedDayLetters(a.course.days, b.course.days).length === 0) continue;
-                if (isCrossListedPair(a.course, b.course)) continue;
-                // A pair joins the first group holding either course; groups never merge.
-                const target = groups.find((group) => group.crns.has(a.crn) || group.crns.has(b.crn));
-                if (target) {
-                    for (const meeting of [a, b]) {
-                        if (!target.crns.has(meeting.crn)) {
-                            target.conflict.courses.push(meeting.course);
-                            target.crns.add(meeting.crn);
-                        }
+        forEachRoomClash(roomGroup.courses, (a, b) => {
+            // A pair joins the first group holding either course; groups never merge.
+            const target = groups.find((group) => group.crns.has(a.crn) || group.crns.has(b.crn));
+            if (target) {
+                for (const meeting of [a, b]) {
+                    if (!target.crns.has(meeting.crn)) {
+                        target.conflict.courses.push(meeting.course);
+                        target.crns.add(meeting.crn);
                     }
-                } else {
-                    groups.push({
-                        conflict: { room: roomGroup.displayName, courses: [a.course, b.course] },
-                        crns: new Set([a.crn, b.crn]),
-                    });
                 }
+            } else {
+                groups.push({
+                    conflict: { room: roomGroup.displayName, courses: [a.course, b.course] },
+                    crns: new Set([a.crn, b.crn]),
+                });
             }
-        }
+        });
         for (const group of groups) found.push(group.conflict);
     }
 

@@ -15,61 +15,40 @@ function initializeEditMode() {
     updateEditCount();
 }
 
+const editInstructorMenu = createInstructorMenu({
+    listId: 'editInstructorList',
+    idPrefix: 'edit-instructor-',
+    captionId: 'editInstructorBtnText',
+    names: () => distinctInstructors(editedCourses),
+    selection: () => editSelectedInstructors,
+    setSelection: (selection) => { editSelectedInstructors = selection; },
+    onToggle: (name) => toggleEditInstructorSelection(name),
+    onChange: () => applyEditFilters(),
+});
+
 function populateEditInstructorFilter() {
-    const items = document.createDocumentFragment();
-    for (const name of distinctInstructors(editedCourses)) {
+    editInstructorMenu.populate((name) => {
         // Names that only the working list has get a colour for the rest of the page's life.
         if (!(name in instructorColors)) {
             instructorColors[name] = `hsl(${Math.floor(Math.random() * 360)}, 70%, 60%)`;
         }
-        items.appendChild(instructorCheckboxItem(name, 'edit-instructor-', editSelectedInstructors,
-            toggleEditInstructorSelection));
-    }
-    document.getElementById('editInstructorList').replaceChildren(items);
+    });
 }
 
-// The same selection rules as the main instructor filter (nextInstructorSelection): unticking one box
-// while everyone is shown keeps all the others, and unticking the last chosen one shows everyone again.
 function toggleEditInstructorSelection(instructor) {
-    const name = textOf(instructor);
-    // The boxes always match the selection, so a box change is the opposite of the name's current
-    // state; a direct call with the box untouched toggles the same way.
-    const shown = editSelectedInstructors.size === 0 || editSelectedInstructors.has(name);
-    editSelectedInstructors = nextInstructorSelection(editSelectedInstructors, distinctInstructors(editedCourses),
-        name, !shown);
-    syncInstructorBoxes('editInstructorList', editSelectedInstructors);
-    updateEditInstructorButtonText();
-    applyEditFilters();
+    editInstructorMenu.toggle(instructor);
 }
 
 function selectAllEditInstructors() {
-    editSelectedInstructors = new Set();
-    syncInstructorBoxes('editInstructorList', editSelectedInstructors);
-    updateEditInstructorButtonText();
-    applyEditFilters();
+    editInstructorMenu.selectAll();
 }
 
 function clearAllEditInstructors() {
-    const boxes = instructorBoxes('editInstructorList');
-    boxes.forEach((box) => { box.checked = false; });
-    editSelectedInstructors = new Set();
-    if (boxes.length > 0) {
-        boxes[0].checked = true;
-        editSelectedInstructors.add(boxes[0].value);
-    }
-    updateEditInstructorButtonText();
-    applyEditFilters();
+    editInstructorMenu.clearAll();
 }
 
 function updateEditInstructorButtonText() {
-    const caption = document.getElementById('editInstructorBtnText');
-    if (editSelectedInstructors.size === 0) {
-        caption.textContent = 'All Instructors';
-    } else if (editSelectedInstructors.size === 1) {
-        caption.textContent = [...editSelectedInstructors][0];
-    } else {
-        caption.textContent = editSelectedInstructors.size + ' Instructors';
-    }
+    editInstructorMenu.updateCaption();
 }
 
 function toggleEditDropdown(id) {
@@ -160,24 +139,18 @@ function passesEditFilters(course) {
     return true;
 }
 
-function renderEditCalendar() {
-    const slots = document.createDocumentFragment();
-    for (let hour = GRID_FIRST_HOUR; hour <= GRID_LAST_HOUR; hour++) {
-        slots.appendChild(buildElement('div', { className: 'time-slot', text: hourLabel(hour) }));
-    }
-    document.getElementById('editTimeColumn').replaceChildren(slots);
+const editWeekGrid = createWeekGrid({
+    timeColumnId: 'editTimeColumn',
+    columnPrefix: 'edit-',
+    hourLines: false,
+    renderBlock: (...args) => renderEditCourseBlock(...args),
+});
 
+function renderEditCalendar() {
+    editWeekGrid.drawHours();
     // The filters act while the courses are spread over the days; a course without days or time has no place.
     const shown = editedCourses.filter((course) => course.days && course.time && passesEditFilters(course));
-    const days = meetingsByDay(shown);
-    for (const day of WEEKDAY_IDS) {
-        const blocks = document.createDocumentFragment();
-        layOutDay(days[day], (meeting, slot, share) => {
-            renderEditCourseBlock(meeting.course, blocks, meeting.start - GRID_FIRST_MINUTE,
-                meeting.end - meeting.start, slot, share);
-        });
-        document.getElementById('edit-' + day).replaceChildren(blocks);
-    }
+    editWeekGrid.drawBlocks(shown, { replace: true });
 }
 
 const EDIT_TOOLTIP_LABELS = ['Course:', 'Title:', 'Instructor:', 'Time:', 'Room:', 'CRN:', 'Credits:'];

@@ -9,60 +9,30 @@ let revealIgnoredEditConflicts = false;
 // Clashes of the working list, room by room in order of first appearance. Pairs of one room with the
 // same shared days and the same overlap window form one group, so staggered clashes stay apart.
 function detectEditModeConflicts() {
-    // "Main Hall"/"B12" and "main  hall"/" b12" are one room.
-    function normalizeRoomKey(building, room) {
-        const part = (text) => textOf(text).replace(/\s+/g, ' ').trim().toUpperCase();
-        return `${part(building)}|${part(room)}`;
-    }
-
-    const roomGroups = new Map();
-    for (const course of editedCourses) {
-        if (hasNoRoom(course)) continue;
-        const key = normalizeRoomKey(course.building, course.room);
-        if (!roomGroups.has(key)) {
-            roomGroups.set(key, { displayName: `${textOf(course.building)} ${textOf(course.room)}`, courses: [] });
-        }
-        roomGroups.get(key).courses.push(course);
-    }
-
     const found = [];
-    for (const roomGroup of roomGroups.values()) {
+    for (const roomGroup of bucketCoursesByRoom(editedCourses).values()) {
         if (roomGroup.courses.length < 2) continue;
-        const meetings = roomGroup.courses.map((course) => ({
-            course,
-            crn: textOf(course.crn),
-            start: timeToMinutes((course.time || {}).start),
-            end: timeToMinutes((course.time || {}).end),
-        }));
         // Groups of this room by group key, in creation order, each with the CRNs it holds.
         const groups = new Map();
-        for (let i = 0; i < meetings.length; i++) {
-            for (let j = i + 1; j < meetings.length; j++) {
-                const a = meetings[i];
-                const b = meetings[j];
-                const shared = sharedDayLetters(a.course.days, b.course.days);
-                if (shared.length === 0) continue;
-                if (isCrossListedPair(a.course, b.course)) continue;
-                if (!(a.start < b.end && a.end > b.start)) continue;
-                const sharedDays = shared.sort(compareCodeUnits);
-                const overlapStart = Math.max(a.start, b.start);
-                const overlapEnd = Math.min(a.end, b.end);
-                const key = `${roomGroup.displayName}_${sharedDays.join('')}_${overlapStart}_${overlapEnd}`;
-                if (!groups.has(key)) {
-                    groups.set(key, {
-                        conflict: { room: roomGroup.displayName, sharedDays, courses: [], overlapStart, overlapEnd },
-                        crns: new Set(),
-                    });
-                }
-                const group = groups.get(key);
-                for (const meeting of [a, b]) {
-                    if (!group.crns.has(meeting.crn)) {
-                        group.conflict.courses.push(meeting.course);
-                        group.crns.add(meeting.crn);
-                    }
+        forEachRoomClash(roomGroup.courses, (a, b, shared) => {
+            const sharedDays = shared.sort(compareCodeUnits);
+            const overlapStart = Math.max(a.start, b.start);
+            const overlapEnd = Math.min(a.end, b.end);
+            const key = `${roomGroup.displayName}_${sharedDays.join('')}_${overlapStart}_${overlapEnd}`;
+            if (!groups.has(key)) {
+                groups.set(key, {
+                    conflict: { room: roomGroup.displayName, sharedDays, courses: [], overlapStart, overlapEnd },
+                    crns: new Set(),
+                });
+            }
+            const group = groups.get(key);
+            for (const meeting of [a, b]) {
+                if (!group.crns.has(meeting.crn)) {
+                    group.conflict.courses.push(meeting.course);
+                    group.crns.add(meeting.crn);
                 }
             }
-        }
+        });
         for (const group of groups.values()) found.push(group.conflict);
     }
     return found;
