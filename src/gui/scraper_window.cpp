@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,14 +13,15 @@
 #include <QSettings>
 #include <QUrl>
 #include <QWidget>
+#include <iostream>
 #include <optional>
 #include <system_error>
 #include <utility>
 
-#include "calendar_page.hpp"
 #include "course_scraper.hpp"
 #include "remembered_inputs.hpp"
 #include "run_worker.hpp"
+#include "scrape_pipeline.hpp"
 #include "settings.hpp"
 
 namespace corvane {
@@ -270,10 +272,58 @@ void ScraperGUI::cancel_scraping() {
     log(QStringLiteral("\n⚠️  Scraping cancelled by user"));
     update_status(QStringLiteral("Cancelled"));
     set_running(false);
+    // The cancelled run's pages no longer count.
+    widgets_.page_progress->hide();
 }
+
+namespace {
+
+// The scraper's lines as they happen: to standard output, as the command-line tool shows them,
+// and to the run log. An empty line is held back until another line follows, so the log never
+// ends with one.
+class RunLogSink final : public ProgressSink {
+public:
+    using LogLine = std::function<void(const QString&)>;
+    using ShowProgress = std::function<void(const PageProgress&)>;
+
+    RunLogSink(LogLine log_line, ShowProgress show_progress)
+        : log_line_(std::move(log_line)), show_progress_(std::move(show_progress)) {}
+
+    void line(std::string_view text) override {
+        std::cout << text << '\n' << std::flush;
+        if (blank_pending_) {
+            log_line_(QString());
+            blank_pending_ = false;
+        }
+        if (text.empty()) {
+            blank_pending_ = true;
+            return;
+        }
+        log_line_(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    }
+
+    void page_progress(const PageProgress& progress) override { show_progress_(progress); }
+
+private:
+    LogLine log_line_;
+    ShowProgress show_progress_;
+    bool blank_pending_ = false;
+};
+
+std::vector<std::string> local_paths(const QStringList& paths) {
+    std::vector<std::string> local;
+    for (const QString& path : paths) {
+        local.push_back(QFile::encodeName(path).toStdString());
+    }
+    return local;
+}
+
+}  // namespace
 
 void ScraperGUI::scrape(const Run& run) {
     const RunInputs& inputs = run.inputs;
+    const RunSources& sources = run.sources;
+    const bool from_saved_pages = !sources.saved_pages.isEmpty();
     std::optional<QString> failure;
     try {
         run.log(rule);
@@ -281,49 +331,57 @@ void ScraperGUI::scrape(const Run& run) {
         run.log(rule);
         run.log(QStringLiteral("\nYear: ") + inputs.year);
         run.log(QStringLiteral("Semester: ") + inputs.semester);
-        run.log(QStringLiteral("Subject: ") + inputs.subject.toUpper());
-        if (run.sources.listing_urls.empty()) {
-            throw std::runtime_error("not yet");
+        if (from_saved_pages) {
+            QString prefix = QStringLiteral("\n");
+            for (const QString& page : sources.saved_pages) {
+                run.log(prefix + QStringLiteral("Saved page: ") + page);
+                prefix.clear();
+            }
+        } else {
+            run.log(QStringLiteral("Subject: ") + inputs.subject.toUpper());
+            QString prefix = QStringLiteral("\n");
+            for (const std::string& url : sources.listing_urls) {
+                run.log(prefix + QStringLiteral("URL: ") + QString::fromStdString(url));
+                prefix.clear();
+            }
         }
-        run.log(QStringLiteral("\nURL: ") + QString::fromStdString(run.sources.listing_urls.front()));
         run.log(QString());
+        run.set_progress(from_saved_pages ? QStringLiteral("Reading saved pages...")
+                                          : QStringLiteral("Fetching data from Corvane..."));
 
-        CourseScraper::Options options;
-        options.cancel = run.cancel;
-        CourseScraper scraper(run.sources.listing_urls.front(), std::nullopt, options);
-        run.log(QStringLiteral("Starting scrape..."));
-        run.log(QString());
-        run.set_progress(QStringLiteral("Fetching data from Corvane..."));
+        ScrapeRequest request;
+        request.sources.listing_urls = sources.listing_urls;
+        request.sources.saved_pages = local_paths(sources.saved_pages);
+        const QString page_path = inputs.output;
+        const QString course_path = course_file_path(page_path);
+        request.calendar_page = QFile::encodeName(page_path).toStdString();
+        request.course_file = QFile::encodeName(course_path).toStdString();
+        request.year = inputs.year.trimmed().toStdString();
+        request.semester = semester_code_of(inputs.semester).toStdString();
 
-        const std::vector<Course> courses = scraper.scrape();
+        RunLogSink sink(
+            [&run](const QString& line) {
+                // The first file written means the scrape is over and the calendar is being made.
+                if (line.startsWith(QStringLiteral("✓ Saved raw data to: "))) {
+                    run.set_progress(QStringLiteral("Generating calendar..."));
+                }
+                run.log(line);
+            },
+            [&run](const PageProgress& progress) { run.set_page_progress(progress.page, progress.page_count); });
+        const ScrapeResult result = run_scrape_pipeline(request, sink, run.cancel);
         if (is_cancelled(run.cancel)) {
             return;
         }
-        if (courses.empty()) {
+        if (result.courses.empty()) {
             run.log(QStringLiteral("\n⚠️  WARNING: No courses found!"));
-            run.log(QStringLiteral("   The subject code might be invalid or no courses are offered."));
+            run.log(from_saved_pages ? QStringLiteral("   The saved pages hold no course listing.")
+                                     : QStringLiteral("   The subject code might be invalid or no courses are offered."));
             run.update_status(QStringLiteral("No courses found"));
             run.finish();
             return;
         }
 
-        run.set_progress(QStringLiteral("Generating calendar..."));
-        const QString page_path = inputs.output;
-        const QString course_path = course_file_path(page_path);
-        throw_if_cancelled(run.cancel);
-        scraper.save_to_json(course_path.toStdString());
-        run.log(QStringLiteral("\n✓ Saved raw data to: ") + course_path);
-        throw_if_cancelled(run.cancel);
-        generate_html_calendar(courses, page_path.toStdString(), inputs.year.trimmed().toStdString(),
-                               semester_code_of(inputs.semester).toStdString());
-        run.log(QStringLiteral("✓ Calendar saved to: ") + page_path);
-
-        const QString count = QString::number(courses.size());
-        run.log(QStringLiteral("\n") + rule);
-        run.log(QStringLiteral("✅ SUCCESS!"));
-        run.log(QStringLiteral("   📊 ") + count + QStringLiteral(" courses"));
-        run.log(QStringLiteral("   📅 ") + page_path);
-        run.log(rule);
+        const QString count = QString::number(result.courses.size());
         run.update_status(QStringLiteral("Success! ") + count + QStringLiteral(" courses scraped"));
         run.set_progress(QStringLiteral("✅ Completed: ") + count + QStringLiteral(" courses found"));
 
