@@ -1,5 +1,6 @@
 // Edit-tab timings of the calendar page at 300 and 3,000 courses: opening the edit tab, saving one course
 // (the full refresh), importing a 3,000-row CSV. Prints the median of several runs and the 3,000-to-300 ratio.
+// Then the .xlsx export and import of 3,000 courses against the CSV's.
 //
 //   CORVANE_TEST_PAGE_TOOL=build/tests/corvane_test_page node bench/page_edit_bench.mjs [runs]
 //
@@ -99,6 +100,60 @@ async function measure(browser, size, csv) {
   return { openTab: median(openTab), save: median(save), importing: median(importing) };
 }
 
+// Spreadsheet exchange of 3,000 courses: the .xlsx export (workbook and download) and import (read,
+// records, and the edit tab rebuilt), each against the schedule CSV of the same list in the same page.
+// The import is timed up to its confirmation and from the rebuild on, leaving out the 100 ms pause.
+async function measureSpreadsheet(browser, size) {
+  const { context, page, errors } = await openPage(browser, makePage(schedule(size)));
+  await page.evaluate(() => {
+    window.benchWorkbook = buildScheduleWorkbook(editedCourses);
+    window.benchCSV = buildScheduleCSV(editedCourses);
+  });
+  const times = { xlsxExport: [], csvExport: [], xlsxImport: [], csvImport: [] };
+  for (let run = 0; run < RUNS; run++) {
+    for (const kind of ['xlsx', 'csv']) {
+      times[`${kind}Export`].push(await page.evaluate((which) => {
+        const start = performance.now();
+        if (which === 'xlsx') exportScheduleSpreadsheet();
+        else downloadFile(buildScheduleCSV(editedCourses), 'bench.csv', 'text/csv');
+        return performance.now() - start;
+      }, kind));
+      times[`${kind}Import`].push(await page.evaluate((which) => new Promise((resolve) => {
+        const original = switchTab;
+        let parsed = 0;
+        const start = performance.now();
+        window.confirm = () => {
+          parsed = performance.now() - start;
+          return true;
+        };
+        window.switchTab = (name) => {
+          if (name !== 'edit-schedule') {
+            original(name);
+            return;
+          }
+          const rebuild = performance.now();
+          original(name);
+          void document.body.offsetHeight;
+          window.switchTab = original;
+          resolve(parsed + (performance.now() - rebuild));
+        };
+        if (which === 'xlsx') importScheduleSpreadsheet(benchWorkbook);
+        else importScheduleCSV(benchCSV);
+      }), kind));
+    }
+  }
+  const workbookBytes = await page.evaluate(() => benchWorkbook.length);
+  await context.close();
+  if (errors.length > 0) throw errors[0];
+  console.log(`\nSpreadsheet exchange of ${size.toLocaleString('en-US')} courses (workbook ${(workbookBytes / 1024).toFixed(0)} KB), median of ${RUNS} runs (ms)`);
+  console.log(`${'operation'.padEnd(34)}${'.xlsx'.padStart(10)}${'CSV'.padStart(10)}${'ratio'.padStart(8)}`);
+  for (const [label, key] of [['export', 'Export'], ['import (edit tab rebuilt)', 'Import']]) {
+    const xlsx = median(times[`xlsx${key}`]);
+    const csv = median(times[`csv${key}`]);
+    console.log(`${label.padEnd(34)}${xlsx.toFixed(1).padStart(10)}${csv.toFixed(1).padStart(10)}${(xlsx / csv).toFixed(1).padStart(8)}`);
+  }
+}
+
 const browser = await launchBrowser();
 try {
   const csv = csvOf(schedule(3000));
@@ -116,6 +171,7 @@ try {
     const large = results[3000][key];
     console.log(`${label.padEnd(34)}${small.toFixed(1).padStart(10)}${large.toFixed(1).padStart(10)}${(large / small).toFixed(1).padStart(8)}`);
   }
+  await measureSpreadsheet(browser, 3000);
 } finally {
   await browser.close();
 }

@@ -135,15 +135,25 @@ function parseCSVLine(line) {
 function scheduleRecordFromCSVLine(line, rowNumber, notes = []) {
     const fields = parseCSVLine(line);
     notes.push(`row ${rowNumber}: ${fields.length} fields`);
+    if (fields.length < 6) {
+        notes.push(`row ${rowNumber} skipped: ${fields.length} fields, at least 6 needed`);
+        return null;
+    }
+    // The file has no status column: only the thirteen schedule columns count.
+    const cells = fields.slice(0, SCHEDULE_CSV_HEADER.length).map((field) => unguardCSVCell(textOf(field).trim()));
+    return scheduleRecordFromCells(cells, rowNumber, notes);
+}
+
+// One course record from the cells of a row in the schedule's column order, each already read as text
+// (the CSV's thirteen, or those and the status as the spreadsheet import gives them), or null when the
+// row fails a check. An empty or absent cell takes its column's default.
+function scheduleRecordFromCells(cells, rowNumber, notes = []) {
     const skip = (reason) => {
         notes.push(`row ${rowNumber} skipped: ${reason}`);
         return null;
     };
-    if (fields.length < 6) {
-        return skip(`${fields.length} fields, at least 6 needed`);
-    }
     const cell = (index, fallback) => {
-        const text = unguardCSVCell(textOf(fields[index]).trim());
+        const text = textOf(cells[index]);
         return text === '' ? fallback : text;
     };
     const crn = cell(0, '');
@@ -159,6 +169,7 @@ function scheduleRecordFromCSVLine(line, rowNumber, notes = []) {
     const building = cell(10, 'Not specified');
     const room = cell(11, 'Not specified');
     const dates = cell(12, DEFAULT_COURSE_DATES);
+    const status = cell(13, 'OPEN');
 
     if (crn === '' || title === '') {
         return skip('empty CRN or title');
@@ -170,7 +181,7 @@ function scheduleRecordFromCSVLine(line, rowNumber, notes = []) {
         return skip(`days "${days}" are not made of M, T, W, R and F`);
     }
     return {
-        status: 'OPEN',
+        status,
         crn,
         subject,
         course_num: courseNum,
@@ -205,6 +216,12 @@ function importScheduleCSV(text) {
     }
     // One console entry for the whole file: a message per row costs more than the import itself.
     console.log(`CSV import: ${lines.length - 1} data rows, ${imported.length} accepted\n${notes.join('\n')}`);
+    replaceWorkingListAfterConfirm(imported);
+}
+
+// The end of every schedule import: the working list is replaced only once the user confirms, and the
+// edit tab then starts afresh from it.
+function replaceWorkingListAfterConfirm(imported) {
     if (imported.length === 0) {
         showToast('❌ No valid courses found in CSV', 'error');
         return;
