@@ -36,7 +36,7 @@ var editLevelFilter = 'all';
 // whatever cannot be read as a JSON array of strings starts the page with an empty list and
 // stays stored untouched until the user changes the list.
 function loadStoredSignatures(key) {
-    let text = null;
+    let text;
     try {
         text = window.localStorage.getItem(key);
     } catch (error) {
@@ -51,7 +51,7 @@ function loadStoredSignatures(key) {
         if (Array.isArray(value) && value.every((item) => typeof item === 'string')) {
             return new Set(value);
         }
-    } catch (error) {
+    } catch {
         // reported below, like a value of the wrong shape
     }
     console.warn(`Ignore list "${key}" is not a JSON array of strings; starting with an empty list.`);

@@ -1,9 +1,8 @@
 // Edit tab: the edit calendar's layout and blocks, its three filters with their status line, and the menus' closing.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { course, makePage, launchBrowser, openPage } from './support/browser.mjs';
-import {
- openOnEditTab, openEditTab, answerDialogs, openCourse, injectedElements } from './support/edit.mjs';
+import { course, makePage, launchBrowser } from './support/browser.mjs';
+import { openOnEditTab, openEditTab, openCourse, injectedElements } from './support/edit.mjs';
 
 let browser;
 before(async () => { browser = await launchBrowser(); });
