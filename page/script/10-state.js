@@ -30,6 +30,11 @@ var editSelectedInstructors = new Set();
 var editRoomFilter = 'all';
 var editLevelFilter = 'all';
 
+// 7 -> "07": two-digit fields of dates and clock times.
+function pad2(number) {
+    return String(number).padStart(2, '0');
+}
+
 // ---- Stored ignore lists ----
 
 // Storage may be switched off (the getter itself throws) or hold anything another page wrote;

@@ -43,7 +43,7 @@ function keepWorkingList() {
     try {
         window.localStorage.setItem(keptEditsKey, kept);
         return true;
-    } catch (firstError) {
+    } catch {
         try {
             window.localStorage.removeItem(keptEditsKey);
             window.localStorage.setItem(keptEditsKey, kept);
@@ -70,7 +70,7 @@ function forgetKeptEdits() {
 // The kept working list of this calendar, or null when there is none or it cannot be read; an
 // unreadable entry is removed, since nothing can ever restore it.
 function readKeptEdits() {
-    let text = null;
+    let text;
     try {
         text = window.localStorage.getItem(keptEditsKey);
     } catch (error) {
@@ -86,7 +86,7 @@ function readKeptEdits() {
             && Number.isInteger(kept.count) && kept.count >= 0
             && !Number.isNaN(new Date(kept.savedAt).getTime());
         if (valid) return kept;
-    } catch (error) {
+    } catch {
         // handled below, like a value of the wrong shape
     }
     console.warn('The kept working list is unreadable and has been removed.');

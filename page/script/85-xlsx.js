@@ -259,7 +259,6 @@ function dateStyles(stylesDoc) {
     });
 }
 
-const pad2 = (n) => String(n).padStart(2, '0');
 
 // Clock text the way the schedule writes it, such as 09:30AM.
 function clockText(hours, minutes) {

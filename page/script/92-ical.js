@@ -70,10 +70,6 @@ function icsEventPlan(course, onlyLetter) {
     return { course, letters, start, end, firstDay, lastDay: range.last };
 }
 
-function pad2(number) {
-    return String(number).padStart(2, '0');
-}
-
 function icsDate(date) {
     return `${date.getUTCFullYear()}${pad2(date.getUTCMonth() + 1)}${pad2(date.getUTCDate())}`;
 }

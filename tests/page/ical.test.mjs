@@ -186,6 +186,7 @@ describe('hostile text', () => {
 
   test('any title without control characters reads back unchanged', async (t) => {
     const { page } = await openCourses(t, browser, [mwf]);
+    // eslint-disable-next-line no-control-regex -- the generated titles leave out control characters on purpose
     const titles = fc.sample(fc.string({ unit: 'grapheme', maxLength: 120 }).map((s) => s.replace(/[\u0000-\u001f\u007f]/g, '')), 200);
     titles.push('\n', '\\n', ';', ',', 'a'.repeat(75), '€'.repeat(40), '🌍'.repeat(30));
     const texts = await page.evaluate((list) => list.map((title) =>
