@@ -160,11 +160,14 @@ test('every element reached by Tab shows a focus ring', async (t) => {
     await page.keyboard.press('Tab');
     const ring = await page.evaluate(() => {
       const element = document.activeElement;
+      // Past the last control, Tab leaves the document for the browser's own controls.
+      if (element === document.body) return null;
       const style = getComputedStyle(element);
       return { what: `${element.tagName}.${element.className}#${element.id}`, outline: style.outlineStyle,
         width: parseFloat(style.outlineWidth) };
     });
-    seen.push(ring);
+    if (ring) seen.push(ring);
   }
+  assert.ok(seen.length > 10, `only ${seen.length} elements reached by Tab`);
   assert.deepEqual(seen.filter((ring) => ring.outline === 'none' || ring.width < 2), []);
 });
