@@ -42,7 +42,7 @@ QString course_file_path(const QString& page_path) {
 }
 
 QString checked_year(const QString& typed) {
-    const QString year = typed.trimmed();
+    QString year = typed.trimmed();
     if (year.isEmpty()) {
         throw InputError("Year is required");
     }
