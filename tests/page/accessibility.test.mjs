@@ -45,7 +45,9 @@ describe('course blocks', () => {
     await tabUntil(page, () => document.activeElement.classList.contains('course-block'));
     const block = await focused(page);
     assert.equal(block.label, 'GEOG 1001 Physical Geography, Monday 9:05 AM to 9:55 AM, Main Hall 101, Adams, room conflict');
-    assert.equal(await page.evaluate(() => getComputedStyle(document.activeElement.querySelector('.tooltip')).visibility), 'visible');
+    // The tooltip fades in, so its visibility turns on with the first frame of the transition, not at once.
+    await page.waitForFunction(() => getComputedStyle(document.activeElement.querySelector('.tooltip')).visibility === 'visible',
+      null, { timeout: 5000 });
 
     await page.keyboard.press('Enter');
     await page.locator('#modal').waitFor({ state: 'visible' });
