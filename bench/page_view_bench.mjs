@@ -1,12 +1,14 @@
 // View benchmark of the calendar page at 300 and 3,000 courses (30 instructors, 44 rooms), in one headless
 // Chromium run: the first frame from navigation start next to the bare-block floor page (bench/floor_page.html)
 // drawing the same blocks, every view interaction from the click event to the next frame, the 3,000/300
-// ratios, and the JavaScript heap and element count after load. Medians of the runs.
+// ratios, and the JavaScript heap and element count after load; then the instructor conflict detection against
+// an all-pairs comparison. Medians of the runs.
 // usage: node bench/page_view_bench.mjs [runs, at least 5; default 7]   (after ./test.sh has built the tools)
 import {
   SIZES, INSTRUCTORS, ROOMS, runsFromArguments, schedule, launchBrowser, makePage, openBenchPage,
   firstFrameAfterReload, timedClick, plainClick, memory, writeFloorPage, median, settle, printTable,
 } from './page_bench_support.mjs';
+import { pathToFileURL } from 'node:url';
 
 const RUNS = runsFromArguments();
 
@@ -103,3 +105,84 @@ printTable('Interactions, from the click event to the next frame (target at 3,00
 console.log();
 printTable('JavaScript heap after load', [['heap in use', bySize((r) => r.afterLoad.heap)]], { unit: 'MB' });
 printTable('Elements after load', [['elements', bySize((r) => r.afterLoad.elements)]], { unit: '', digits: 0 });
+
+const ms = (value) => `${value.toFixed(1)} ms`.padStart(10);
+
+// ---- Instructor double-booking: the sorted pass against comparing every pair of an instructor's meetings ----
+
+// The view schedule with a department's staffing: four sections per instructor, and every
+// twentieth section under one shared name, whose many meetings the all-pairs way compares in full.
+function departmentSchedule(size) {
+  return schedule(size).map((record, i) => ({
+    ...record,
+    instructor: i % 20 === 0 ? 'Department, Shared' : `Instructor ${String(Math.floor(i / 4)).padStart(4, '0')}, A`,
+  }));
+}
+
+// Median times of findInstructorConflicts and, as the baseline of the same run, of an all-pairs
+// comparison per instructor applying the same rule.
+async function measureInstructorClashes(browser, size) {
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  // A page of 3,000 courses can take long to open on a busy machine; only the detection is timed.
+  await page.goto(pathToFileURL(makePage(departmentSchedule(size))).href, { timeout: 300000 });
+  const timings = await page.evaluate((runs) => {
+    function allPairs(list) {
+      const byPerson = new Map();
+      for (const course of list) {
+        const person = instructorPerson(course.instructor);
+        if (person === null) continue;
+        const time = course.time || {};
+        const meeting = {
+          course, start: timeToMinutes(time.start), end: timeToMinutes(time.end), room: combinedRoomKey(course),
+        };
+        if (!byPerson.has(person)) byPerson.set(person, []);
+        byPerson.get(person).push(meeting);
+      }
+      let clashes = 0;
+      for (const meetings of byPerson.values()) {
+        for (let i = 0; i < meetings.length; i++) {
+          for (let j = i + 1; j < meetings.length; j++) {
+            const a = meetings[i];
+            const b = meetings[j];
+            if (a.start < b.end && a.end > b.start && sharedDayLetters(a.course.days, b.course.days).length > 0
+              && !isSameClass(a, b)) clashes++;
+          }
+        }
+      }
+      return clashes;
+    }
+    const time = (work) => {
+      const values = [];
+      for (let run = 0; run < runs; run++) {
+        const start = performance.now();
+        work();
+        values.push(performance.now() - start);
+      }
+      return values.sort((a, b) => a - b)[Math.floor(values.length / 2)];
+    };
+    return {
+      groups: findInstructorConflicts(courses).length,
+      sorted: time(() => findInstructorConflicts(courses)),
+      allPairs: time(() => allPairs(courses)),
+    };
+  }, RUNS);
+  await context.close();
+  return { size, ...timings };
+}
+
+{
+  const clashBrowser = await launchBrowser();
+  const clashResults = [];
+  for (const size of SIZES) clashResults.push(await measureInstructorClashes(clashBrowser, size));
+  await clashBrowser.close();
+  console.log(`\nInstructor conflicts, median of ${RUNS} runs (four sections per instructor, 5% under one shared name)`);
+  console.log('courses  groups   sorted pass   all pairs (baseline)  baseline/sorted');
+  for (const { size, groups, sorted, allPairs } of clashResults) {
+    console.log(`${String(size).padStart(7)}  ${String(groups).padStart(6)}  ${ms(sorted).padStart(12)}  `
+      + `${ms(allPairs).padStart(20)}  ${(allPairs / sorted).toFixed(1).padStart(14)}x`);
+  }
+  const [few, many] = clashResults;
+  console.log(`ratio 3000/300: sorted pass ${(many.sorted / few.sorted).toFixed(1)}x, `
+    + `all pairs ${(many.allPairs / few.allPairs).toFixed(1)}x (10x the courses)`);
+}

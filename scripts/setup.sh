@@ -7,11 +7,12 @@ cd "$(dirname "$0")/.."
 debian_packages=(
   cmake ninja-build g++ pkg-config
   libcurl4-openssl-dev libgumbo-dev nlohmann-json3-dev libboost-program-options-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev
   qt6-base-dev libgl-dev
   chromium xvfb xauth fonts-liberation fonts-noto-color-emoji
   poppler-utils libreoffice-calc-nogui
-  clang libclang-rt-14-dev clang-tidy clang-format
+  clang libclang-rt-14-dev
+  clang-tidy clang-format
   nodejs npm
 )
 

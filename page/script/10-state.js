@@ -4,6 +4,8 @@ const dayMap = { M: 'monday', T: 'tuesday', W: 'wednesday', R: 'thursday', F: 'f
 
 const IGNORED_CONFLICTS_KEY = 'ignoredConflicts';
 const EDIT_IGNORED_CONFLICTS_KEY = 'editIgnoredConflicts';
+const IGNORED_INSTRUCTOR_CONFLICTS_KEY = 'ignoredInstructorConflicts';
+const EDIT_IGNORED_INSTRUCTOR_CONFLICTS_KEY = 'editIgnoredInstructorConflicts';
 const DEFAULT_BLOCK_COLOR = '#667eea';
 
 // The shared state is declared with var so that it is also reachable as window properties, like the
@@ -14,15 +16,24 @@ var selectedInstructors = new Set();
 var activeTab = 'all-courses';
 var selectedDay = null;
 var roomConflicts = [];
+// Instructor double-bookings among the page's courses: { instructor, days, courses } in report order.
+var instructorConflicts = [];
 var levelFilter = 'all';
 // A JSON round trip, so edit mode shares no record and no time object with the page's own data.
 var editedCourses = JSON.parse(JSON.stringify(courses));
 var editedCRNs = new Set();
 var ignoredConflicts = loadStoredSignatures(IGNORED_CONFLICTS_KEY);
 var editIgnoredConflicts = loadStoredSignatures(EDIT_IGNORED_CONFLICTS_KEY);
+var ignoredInstructorConflicts = loadStoredSignatures(IGNORED_INSTRUCTOR_CONFLICTS_KEY);
+var editIgnoredInstructorConflicts = loadStoredSignatures(EDIT_IGNORED_INSTRUCTOR_CONFLICTS_KEY);
 var editSelectedInstructors = new Set();
 var editRoomFilter = 'all';
 var editLevelFilter = 'all';
+
+// 7 -> "07": two-digit fields of dates and clock times.
+function pad2(number) {
+    return String(number).padStart(2, '0');
+}
 
 // ---- Stored ignore lists ----
 
@@ -30,7 +41,7 @@ var editLevelFilter = 'all';
 // whatever cannot be read as a JSON array of strings starts the page with an empty list and
 // stays stored untouched until the user changes the list.
 function loadStoredSignatures(key) {
-    let text = null;
+    let text;
     try {
         text = window.localStorage.getItem(key);
     } catch (error) {
@@ -45,7 +56,7 @@ function loadStoredSignatures(key) {
         if (Array.isArray(value) && value.every((item) => typeof item === 'string')) {
             return new Set(value);
         }
-    } catch (error) {
+    } catch {
         // reported below, like a value of the wrong shape
     }
     console.warn(`Ignore list "${key}" is not a JSON array of strings; starting with an empty list.`);
@@ -75,6 +86,12 @@ function forgetStoredSignatures(key) {
 
 function textOf(value) {
     return value === undefined || value === null ? '' : String(value);
+}
+
+// A building or room that names a place: not empty and not the "Not specified" placeholder.
+function isSpecifiedText(value) {
+    const text = textOf(value).trim();
+    return text !== '' && text.toLowerCase() !== 'not specified';
 }
 
 // Builds an element; props: className, text, style (object), attrs, dataset. Children are nodes or
@@ -208,6 +225,42 @@ function getInstructorColor(instructor) {
     return instructorColors[textOf(instructor)] || DEFAULT_BLOCK_COLOR;
 }
 
+// Whether black text reads better than white on a colour ("hsl(h, s%, l%)" or "#rrggbb"), by WCAG
+// relative luminance; white wins on anything the page cannot read. Cached: few colours, many blocks.
+const lightColorCache = new Map();
+
+function isLightColor(color) {
+    if (!lightColorCache.has(color)) {
+        const rgb = colorChannels(color);
+        const luminance = rgb ? relativeLuminance(rgb) : 0;
+        lightColorCache.set(color, (luminance + 0.05) / 0.05 > 1.05 / (luminance + 0.05));
+    }
+    return lightColorCache.get(color);
+}
+
+// Red, green and blue from 0 to 1, or null.
+function colorChannels(color) {
+    const hsl = /^hsl\(\s*([\d.]+),\s*([\d.]+)%,\s*([\d.]+)%\s*\)$/.exec(color);
+    if (hsl) {
+        const hue = Number(hsl[1]);
+        const saturation = Number(hsl[2]) / 100;
+        const lightness = Number(hsl[3]) / 100;
+        const chroma = saturation * Math.min(lightness, 1 - lightness);
+        const channel = (n) => {
+            const k = (n + hue / 30) % 12;
+            return lightness - chroma * Math.max(-1, Math.min(k - 3, 9 - k, 1));
+        };
+        return [channel(0), channel(8), channel(4)];
+    }
+    const hex = /^#([0-9a-f]{2})([0-9a-f]{2})([0-9a-f]{2})$/i.exec(color);
+    return hex ? hex.slice(1).map((part) => parseInt(part, 16) / 255) : null;
+}
+
+function relativeLuminance([red, green, blue]) {
+    const linear = (c) => (c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4);
+    return 0.2126 * linear(red) + 0.7152 * linear(green) + 0.0722 * linear(blue);
+}
+
 // ---- Clock times and course levels ----
 
 const CLOCK_TIME_PATTERN = /(\d{1,2}):(\d{2})(AM|PM)/;
@@ -256,8 +309,12 @@ function isGraduateCourse(courseNumber) {
 
 function switchTab(tabName) {
     activeTab = tabName;
+    // The selected tab is also the tab list's one stop in the Tab order.
     document.querySelectorAll('.tab-btn').forEach((button) => {
-        button.classList.toggle('active', button.dataset.tab === tabName);
+        const selected = button.dataset.tab === tabName;
+        button.classList.toggle('active', selected);
+        button.setAttribute('aria-selected', String(selected));
+        button.tabIndex = selected ? 0 : -1;
     });
     document.querySelectorAll('.tab-content').forEach((panel) => {
         panel.style.display = 'none';
@@ -312,6 +369,8 @@ document.addEventListener('keydown', (event) => {
 
 function showToast(message, type) {
     const toast = document.createElement('div');
+    toast.className = 'toast';
+    toast.setAttribute('role', 'status');
     Object.assign(toast.style, {
         position: 'fixed',
         top: '20px',

@@ -1,29 +1,34 @@
-// The week-grid drawer both calendars use: hour column, hour lines, day columns and the side-by-side block layout.
+// The week-grid drawer both calendars use: hour range, hour column, hour lines, day columns and the side-by-side block layout.
 
 const GRID_FIRST_HOUR = 9;
 const GRID_LAST_HOUR = 21;
 const WEEKDAY_IDS = ['monday', 'tuesday', 'wednesday', 'thursday', 'friday'];
+// Blocks are buttons in the Tab order; Enter and Space open them through the page's one key listener.
+const COURSE_BLOCK_ROLE = { role: 'button', tabindex: '0' };
 
 // One grid over its own elements: the hour column `timeColumnId`, the day columns `columnPrefix` + weekday
 // word, hour lines in the day columns when `hourLines` is set, `renderBlock(course, column, top,
 // height, slot, sharePercent)` to build one block, and `open(course)` for a click on a block.
 function createWeekGrid({ timeColumnId, columnPrefix, hourLines, renderBlock, open }) {
     const column = (day) => document.getElementById(columnPrefix + day);
+    // Blocks are placed against the first hour of the last drawn hour column.
+    let firstHour = GRID_FIRST_HOUR;
     return {
-        // Hour labels and lines from the first to the last labelled hour, in place of any earlier ones.
-        drawHours(firstHour = GRID_FIRST_HOUR, lastHour = GRID_LAST_HOUR) {
+        // Hour labels and lines of the range ({ first, last } labelled hours), in place of any earlier ones.
+        drawHours(range = { first: GRID_FIRST_HOUR, last: GRID_LAST_HOUR }) {
+            firstHour = range.first;
             const labels = document.createDocumentFragment();
-            for (let hour = firstHour; hour <= lastHour; hour++) {
+            for (let hour = range.first; hour <= range.last; hour++) {
                 labels.appendChild(buildElement('div', { className: 'time-slot', text: hourLabel(hour) }));
             }
             document.getElementById(timeColumnId).replaceChildren(labels);
             if (!hourLines) return;
             for (const day of WEEKDAY_IDS) {
                 const lines = document.createDocumentFragment();
-                for (let hour = firstHour; hour <= lastHour; hour++) {
+                for (let hour = range.first; hour <= range.last; hour++) {
                     lines.appendChild(buildElement('div', {
                         className: 'hour-line',
-                        style: { top: `${(hour - firstHour) * 60}px` },
+                        style: { top: `${(hour - range.first) * 60}px` },
                     }));
                 }
                 const dayColumn = column(day);
@@ -34,20 +39,26 @@ function createWeekGrid({ timeColumnId, columnPrefix, hourLines, renderBlock, op
         // Draws the list's meetings; `replace` empties each day column first, otherwise blocks are added.
         // Each column's blocks are built off-document with their places already written and attached in
         // one step, so the browser lays the grid out once per drawing.
-        drawBlocks(list, { replace = false, firstHour = GRID_FIRST_HOUR } = {}) {
+        drawBlocks(list, { replace = false } = {}) {
             const firstMinute = firstHour * 60;
             const days = meetingsByDay(list);
             const tooltipsNow = list.length <= TOOLTIPS_AT_ONCE_UP_TO;
             for (const day of WEEKDAY_IDS) {
                 wireDayColumn(column(day), open);
                 const blocks = document.createDocumentFragment();
+                let mostSideBySide = 1;
                 layOutDay(days[day], (meeting, slot, share) => {
                     renderBlock(meeting.course, blocks, meeting.start - firstMinute, meeting.end - meeting.start,
                         slot, share);
+                    labelCourseBlock(blocks.lastChild, meeting.course, day);
+                    mostSideBySide = Math.max(mostSideBySide, slot + 1);
                 });
                 if (tooltipsNow) buildPendingTooltips(blocks);
                 if (replace) column(day).replaceChildren(blocks);
                 else column(day).appendChild(blocks);
+                // The printed grid gives each day a width by its most crowded hour (see the print styles).
+                column(day).closest('.calendar-container')
+                    ?.style.setProperty(`--${day}-width`, `${Math.max(2, mostSideBySide)}fr`);
             }
         },
         // Removes every course block, keeping the hour lines; one replacement per column.
@@ -61,9 +72,55 @@ function createWeekGrid({ timeColumnId, columnPrefix, hourLines, renderBlock, op
     };
 }
 
-// 9 -> "9:00 AM", 12 -> "12:00 PM", 13 -> "1:00 PM"
+// What a screen reader says for a block: "GEOG 1001 Physical Geography, Monday 9:05 AM to 9:55 AM,
+// Main Hall 101, Adams", then its marks. Location parts that are not specified are left out.
+function labelCourseBlock(block, course, day) {
+    const time = course.time || {};
+    const location = [course.building, course.room].filter(isSpecifiedText).map(textOf).join(' ');
+    const parts = [
+        `${textOf(course.course_number)} ${textOf(course.title)}`,
+        `${capitalize(day)} ${spokenClockTime(time.start)} to ${spokenClockTime(time.end)}`,
+        location,
+        textOf(course.instructor),
+        block.classList.contains('conflict-indicator') && 'room conflict',
+        block.classList.contains('instructor-conflict-indicator') && 'instructor conflict',
+        block.classList.contains('edited') && 'modified',
+    ];
+    block.setAttribute('aria-label', parts.filter(Boolean).join(', '));
+}
+
+// "09:05AM" -> "9:05 AM"; text without a clock time stays as it is.
+function spokenClockTime(text) {
+    const match = CLOCK_TIME_PATTERN.exec(textOf(text));
+    return match ? `${Number(match[1])}:${match[2]} ${match[3]}` : textOf(text);
+}
+
+// The labelled hours a grid needs for the list: from the whole hour at or before the earliest start
+// to the last hour slot reaching the whole hour at or after the latest end, never narrower than
+// 9:00 AM to 10:00 PM and never beyond the day. Only meetings on a weekday with readable times
+// count, so an unreadable time (taken as midnight) does not stretch the grid.
+function weekGridHours(list) {
+    let first = GRID_FIRST_HOUR;
+    let end = GRID_LAST_HOUR + 1;
+    for (const course of list) {
+        if (![...textOf(course.days)].some((letter) => Object.hasOwn(dayMap, letter))) continue;
+        const time = course.time || {};
+        const start = readableMinutes(time.start);
+        const finish = readableMinutes(time.end);
+        if (start !== null) first = Math.min(first, Math.floor(start / 60));
+        if (finish !== null) end = Math.max(end, Math.ceil(finish / 60));
+    }
+    return { first: Math.max(first, 0), last: Math.min(end, 24) - 1 };
+}
+
+// Minutes after midnight of a clock text, or null when it holds no clock time.
+function readableMinutes(text) {
+    return CLOCK_TIME_PATTERN.test(textOf(text)) ? timeToMinutes(text) : null;
+}
+
+// 0 -> "12:00 AM", 9 -> "9:00 AM", 12 -> "12:00 PM", 13 -> "1:00 PM"
 function hourLabel(hour) {
-    const clockHour = hour > 12 ? hour - 12 : hour;
+    const clockHour = hour % 12 === 0 ? 12 : hour % 12;
     return `${clockHour}:00 ${hour >= 12 ? 'PM' : 'AM'}`;
 }
 
@@ -194,7 +251,7 @@ let courseBlockTemplate = null;
 // A block with its place, size, instructor colour and three lines of text; its tooltip comes later.
 function courseBlockElement(course, topPosition, height, column, widthPercent) {
     if (!courseBlockTemplate) {
-        courseBlockTemplate = buildElement('div', { className: 'course-block' },
+        courseBlockTemplate = buildElement('div', { className: 'course-block', attrs: COURSE_BLOCK_ROLE },
             buildElement('div', { className: 'course-number' }),
             buildElement('div', { className: 'course-name' }),
             buildElement('div', { className: 'course-time' }));
@@ -209,9 +266,11 @@ function courseBlockElement(course, topPosition, height, column, widthPercent) {
 }
 
 // Position, size and instructor colour of a block, in both calendars, written as one declaration
-// list: one parse per block instead of one per property.
+// list: one parse per block instead of one per property. Light colours take dark text.
 function placeCourseBlock(block, course, topPosition, height, column, widthPercent) {
+    const color = getInstructorColor(course.instructor);
     block.style.cssText = `top: ${topPosition}px; height: ${height}px; left: ${column * widthPercent}%; `
-        + `width: calc(${widthPercent}% - 4px); background: ${getInstructorColor(course.instructor)};`;
+        + `width: calc(${widthPercent}% - 4px); background: ${color};`;
+    if (isLightColor(color)) block.classList.add('light-background');
     return block;
 }

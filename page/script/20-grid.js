@@ -11,8 +11,9 @@ const mainWeekGrid = createWeekGrid({
     open: (course) => showModal(course),
 });
 
+// The hours follow the page's own courses, which never change, so filtering keeps them.
 function createTimeSlots() {
-    mainWeekGrid.drawHours();
+    mainWeekGrid.drawHours(weekGridHours(courses));
 }
 
 function renderCourses() {
@@ -53,6 +54,7 @@ function mainBlockTooltip(course) {
 function renderCourseBlock(course, dayColumn, topPosition, height, column, widthPercent) {
     const block = courseBlockElement(course, topPosition, height, column, widthPercent);
     if (isMarkedAsConflict(course)) block.classList.add('conflict-indicator');
+    if (isMarkedAsInstructorConflict(course)) block.classList.add('instructor-conflict-indicator');
     appendCourseBlock(dayColumn, block, course, () => mainBlockTooltip(course), showModal);
 }
 

@@ -63,12 +63,16 @@ function passesLevel(course, level) {
 
 // ---- Redraw ----
 
-function applyFilters() {
-    clearCalendar();
-    const visible = courses.filter((course) =>
+// The records the main grid draws: those passing the instructor and level filters, in data order.
+function mainGridCourses() {
+    return courses.filter((course) =>
         (selectedInstructors.size === 0 || selectedInstructors.has(textOf(course.instructor)))
         && passesLevel(course, levelFilter));
-    renderCoursesFiltered(visible);
+}
+
+function applyFilters() {
+    clearCalendar();
+    renderCoursesFiltered(mainGridCourses());
     updateFilterStatus();
     updateInstructorLegend();
     if (activeTab === 'planning-mode') generatePlanningMode();

@@ -165,7 +165,7 @@ function unspecifiedRoomBoxes(unspecified) {
     buildElement('span', {
         text: `${count} COURSES`,
         style: {
-            background: '#2980b9', color: 'white', padding: '3px 10px',
+            background: '#287cb3', color: 'white', padding: '3px 10px',
             borderRadius: '12px', fontSize: '11px', fontWeight: '700',
         },
     })),
@@ -187,10 +187,11 @@ function conflictCourseItems(groupCourses) {
             ])))));
 }
 
-// Header of a conflict card: room, course count, and the note on an ignored card.
-function conflictCardHeader(room, courseCount, ignored) {
+// Header of a conflict card: room (or, with another sign, instructor), course count, and the note on
+// an ignored card.
+function conflictCardHeader(room, courseCount, ignored, sign = '📍') {
     return buildElement('div', { className: 'conflict-header' },
-        buildElement('span', { text: `📍 ${textOf(room)}` }),
+        buildElement('span', { text: `${sign} ${textOf(room)}` }),
         buildElement('span', { className: 'conflict-severity', text: `${courseCount} COURSES` }),
         ignored && buildElement('span', {
             text: '(Previously Ignored)',
@@ -207,16 +208,16 @@ function revealIgnoredCard(card) {
 
 // Under a conflict list: the show/hide switch while an ignored card is hidden, then, last, the reset
 // button while anything is ignored. Gives those nodes and whether ignored cards stay revealed (not once
-// none is left).
-function ignoredControls({ ignoredCount, hiddenCount, revealed, onReset, onToggle }) {
+// none is left). `noun` names the kind of conflict in the labels ("conflicts", "instructor conflicts").
+function ignoredControls({ ignoredCount, hiddenCount, revealed, onReset, onToggle, noun = 'conflicts' }) {
     const nodes = [];
     if (hiddenCount > 0) {
-        nodes.push(ignoredCardsToggle(hiddenCount, revealed, onToggle));
+        nodes.push(ignoredCardsToggle(hiddenCount, revealed, onToggle, noun));
     }
     if (ignoredCount > 0) {
         const reset = buildElement('button', {
             className: 'edit-action-btn btn-secondary',
-            text: `↶ Reset All Ignored Conflicts (${ignoredCount})`,
+            text: `↶ Reset All Ignored ${capitalizeWords(noun)} (${ignoredCount})`,
             attrs: { type: 'button' },
         });
         reset.addEventListener('click', onReset);
@@ -225,11 +226,18 @@ function ignoredControls({ ignoredCount, hiddenCount, revealed, onReset, onToggl
     return { nodes, revealed: hiddenCount > 0 && revealed };
 }
 
+// The same controls appended to `content`; returns whether ignored cards stay revealed.
+function appendIgnoredControls(content, options) {
+    const controls = ignoredControls(options);
+    appendChildren(content, controls.nodes);
+    return controls.revealed;
+}
+
 // The switch under a conflict list that shows or hides its ignored cards.
-function ignoredCardsToggle(hiddenCount, revealed, onToggle) {
+function ignoredCardsToggle(hiddenCount, revealed, onToggle, noun) {
     const button = buildElement('button', {
         className: 'conflict-reveal-btn',
-        text: revealed ? '🙈 Hide ignored conflicts' : `👁 Show ignored conflicts (${hiddenCount})`,
+        text: revealed ? `🙈 Hide ignored ${noun}` : `👁 Show ignored ${noun} (${hiddenCount})`,
         attrs: { type: 'button' },
         style: {
             display: 'block', margin: '12px auto 0', padding: '6px 12px',
@@ -241,7 +249,12 @@ function ignoredCardsToggle(hiddenCount, revealed, onToggle) {
     return button;
 }
 
+function capitalizeWords(text) {
+    return text.replace(/\b[a-z]/g, (letter) => letter.toUpperCase());
+}
+
 function detectAndDisplayRoomConflicts() {
+    detectAndDisplayInstructorConflicts();
     detectRoomConflicts();
     const container = document.getElementById('conflictsContent');
     const head = [];

@@ -47,5 +47,17 @@ function instructorScheduleCard(name, taught) {
                 buildElement('div', { className: 'schedule-course-details' }, labelledLines([
                     [['CRN:', course.crn], ['Time:', (course.time || {}).raw], ['Days:', expandDays(course.days)]],
                     [['Location:', `${textOf(course.building)} ${textOf(course.room)}`], ['Credits:', course.credits]],
-                ]))))));
+                ]))))),
+        instructorIcsButton(name));
+}
+
+// Placed over the card's header rather than in it, so the header keeps reading "Name (n courses)".
+function instructorIcsButton(name) {
+    const button = buildElement('button', {
+        className: 'instructor-ics-btn',
+        text: '📅 .ics',
+        attrs: { type: 'button', 'aria-label': `Export ${name}'s classes as .ics`, title: `Export ${name}'s classes as .ics` },
+    });
+    button.addEventListener('click', () => exportInstructorICalendar(name));
+    return button;
 }

@@ -77,7 +77,7 @@ function populateEditRoomDropdown() {
     }
     const fragment = document.createDocumentFragment();
     const addRow = (value, caption) => {
-        const row = buildElement('div', { className: 'instructor-checkbox-item' },
+        const row = buildElement('div', { className: 'instructor-checkbox-item', attrs: { role: 'button', tabindex: '0' } },
             buildElement('label', { style: { cursor: 'pointer' }, text: caption }));
         row.addEventListener('click', () => setEditRoomFilter(value));
         fragment.appendChild(row);
@@ -148,9 +148,11 @@ const editWeekGrid = createWeekGrid({
 });
 
 function renderEditCalendar() {
-    editWeekGrid.drawHours();
+    // The hours follow the whole working list, so the filters never change them.
+    const placed = editedCourses.filter((course) => course.days && course.time);
+    editWeekGrid.drawHours(weekGridHours(placed));
     // The filters act while the courses are spread over the days; a course without days or time has no place.
-    const shown = editedCourses.filter((course) => course.days && course.time && passesEditFilters(course));
+    const shown = placed.filter(passesEditFilters);
     editWeekGrid.drawBlocks(shown, { replace: true });
 }
 

@@ -107,6 +107,7 @@ function closeEditModal() {
 
 // The edit view after a change to the working list, in the order the dialog's operations share.
 function refreshEditViewAfterChange() {
+    keepWorkingList();
     updateEditCount();
     populateEditInstructorFilter();
     populateEditRoomDropdown();
@@ -159,6 +160,7 @@ function saveCourseEdit(event) {
         status: 'OPEN',
     };
 
+    const clashesBefore = workingListClashes();
     const originalCRN = editorField('originalCRN').value;
     const index = originalCRN === '' ? -1 : editedCourses.findIndex((course) => course.crn === originalCRN);
     if (index >= 0) {
@@ -176,6 +178,9 @@ function saveCourseEdit(event) {
     populateInstructorDatalist();
     closeEditModal();
     showToast('✅ Course saved successfully!', 'success');
+    // The save stands; the warning, shown last so that it lies on top, names what it brought.
+    const warning = newClashWarning(clashesBefore, workingListClashes());
+    if (warning) showToast(warning, 'error');
 }
 
 function deleteCourse() {

@@ -5,6 +5,7 @@ const RESET_EDIT_CONFLICTS_QUESTION =
 
 // Whether the list also shows its ignored cards (dimmed, with "↶ Show"); off at load, as on the report tab.
 let revealIgnoredEditConflicts = false;
+let revealIgnoredEditInstructorConflicts = false;
 
 // Clashes of the working list, room by room in order of first appearance. Pairs of one room with the
 // same shared days and the same overlap window form one group, so staggered clashes stay apart.
@@ -74,7 +75,9 @@ function editConflictCard(group, index, signature, revealed) {
 function displayEditModeConflicts() {
     const container = document.getElementById('editConflictsContent');
     const groups = detectEditModeConflicts();
-    if (groups.length === 0) {
+    const instructorGroups = findInstructorConflicts(editedCourses);
+    if (instructorGroups.length === 0) revealIgnoredEditInstructorConflicts = false;
+    if (groups.length === 0 && instructorGroups.length === 0) {
         revealIgnoredEditConflicts = false;
         renderListInChunks(container, {
             head: [buildElement('div', {
@@ -83,6 +86,35 @@ function displayEditModeConflicts() {
             })],
             items: [],
             build: null,
+        });
+        return;
+    }
+
+    // The instructor section follows the room cards, which may still be completing in idle moments.
+    const instructorSection = document.createDocumentFragment();
+    if (instructorGroups.length > 0) {
+        instructorSection.appendChild(buildElement('h4', { className: 'instructor-conflicts-title', text: '👤 Instructor Conflicts' }));
+        revealIgnoredEditInstructorConflicts = appendInstructorConflictCards(instructorSection, instructorGroups, {
+            ignoredSet: editIgnoredInstructorConflicts,
+            idPrefix: 'edit-instructor-conflict-',
+            revealed: revealIgnoredEditInstructorConflicts,
+            onToggle: (signature) => toggleEditIgnoreInstructorConflict(signature),
+            onReset: () => resetEditIgnoredInstructorConflicts(),
+            onReveal: () => {
+                revealIgnoredEditInstructorConflicts = !revealIgnoredEditInstructorConflicts;
+                displayEditModeConflicts();
+            },
+        });
+    }
+    const instructorNodes = [...instructorSection.childNodes];
+
+    if (groups.length === 0) {
+        revealIgnoredEditConflicts = false;
+        renderListInChunks(container, {
+            head: [buildElement('div', { className: 'no-conflicts', text: '✅ No room conflicts detected.' })],
+            items: [],
+            build: null,
+            tail: instructorNodes,
         });
         return;
     }
@@ -109,7 +141,7 @@ function displayEditModeConflicts() {
         items: groups,
         weigh: (group) => group.courses.length,
         build: (group, index) => editConflictCard(group, index, signatures[index], revealed),
-        tail: controls.nodes,
+        tail: [...controls.nodes, ...instructorNodes],
     });
 }
 
@@ -129,4 +161,59 @@ function resetEditIgnoredConflicts() {
     editIgnoredConflicts.clear();
     forgetStoredSignatures(EDIT_IGNORED_CONFLICTS_KEY);
     displayEditModeConflicts();
+}
+
+function toggleEditIgnoreInstructorConflict(signature) {
+    const key = textOf(signature);
+    if (editIgnoredInstructorConflicts.has(key)) editIgnoredInstructorConflicts.delete(key);
+    else editIgnoredInstructorConflicts.add(key);
+    storeSignatures(EDIT_IGNORED_INSTRUCTOR_CONFLICTS_KEY, editIgnoredInstructorConflicts);
+    displayEditModeConflicts();
+}
+
+function resetEditIgnoredInstructorConflicts() {
+    if (!confirm(RESET_EDIT_INSTRUCTOR_CONFLICTS_QUESTION)) return;
+    editIgnoredInstructorConflicts.clear();
+    forgetStoredSignatures(EDIT_IGNORED_INSTRUCTOR_CONFLICTS_KEY);
+    displayEditModeConflicts();
+}
+
+// ---- Clashes a save brings ----
+
+// Room and instructor clashes of the working list, keyed by kind and the two records' positions, so
+// that a record saved in place keeps the keys of the clashes it already had.
+function workingListClashes() {
+    const position = new Map(editedCourses.map((course, index) => [course, index]));
+    const clashes = new Map();
+    for (const bucket of bucketCoursesByRoom(editedCourses).values()) {
+        if (bucket.courses.length < 2) continue;
+        forEachRoomClash(bucket.courses, (a, b) => {
+            clashes.set(`room:${position.get(a.course)}:${position.get(b.course)}`,
+                { kind: 'room', a: a.course, b: b.course, where: bucket.displayName });
+        });
+    }
+    for (const { person, a, b } of instructorClashPairs(editedCourses)) {
+        clashes.set(`instructor:${position.get(a)}:${position.get(b)}`, { kind: 'instructor', a, b, where: person });
+    }
+    return clashes;
+}
+
+function clashCourseLabel(course) {
+    return `${textOf(course.course_number)} (CRN ${textOf(course.crn)})`;
+}
+
+// The warning naming the clashes of `after` that `before` did not have; null when there are none.
+function newClashWarning(before, after) {
+    const lines = [];
+    for (const [key, clash] of after) {
+        if (before.has(key)) continue;
+        const courses = `${clashCourseLabel(clash.a)} and ${clashCourseLabel(clash.b)}`;
+        lines.push(clash.kind === 'room'
+            ? `room conflict in ${clash.where}: ${courses}`
+            : `instructor conflict for ${clash.where}: ${courses}`);
+    }
+    if (lines.length === 0) return null;
+    const shown = lines.slice(0, 3).join('; ');
+    const more = lines.length > 3 ? ` and ${lines.length - 3} more` : '';
+    return `⚠️ Saved with a new ${shown}${more}`;
 }

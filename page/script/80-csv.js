@@ -231,6 +231,7 @@ function replaceWorkingListAfterConfirm(imported) {
     }
     editedCourses = imported;
     editedCRNs = new Set(imported.map((course) => course.crn));
+    keepWorkingList();
 
     // Passing through another tab makes the edit tab start afresh from the new working list.
     switchTab('room-conflicts');

@@ -31,6 +31,7 @@ function xmlEscape(text) {
 function workbookText(text) {
     return xmlEscape(text
         .replace(/_(?=x[0-9A-Fa-f]{4}_)/g, '_x005F_')
+        // eslint-disable-next-line no-control-regex -- these control characters are exactly what is escaped
         .replace(/[\x00-\x08\x0B-\x1F\uFFFE\uFFFF]/g,
             (ch) => `_x${ch.charCodeAt(0).toString(16).toUpperCase().padStart(4, '0')}_`));
 }
@@ -258,7 +259,6 @@ function dateStyles(stylesDoc) {
     });
 }
 
-const pad2 = (n) => String(n).padStart(2, '0');
 
 // Clock text the way the schedule writes it, such as 09:30AM.
 function clockText(hours, minutes) {

@@ -2,7 +2,9 @@
 
 generateInstructorColors();
 detectRoomConflicts();
+detectInstructorConflicts();
 createTimeSlots();
 renderCourses();
 populateInstructorList();
 updateInstructorLegend();
+offerKeptEdits();

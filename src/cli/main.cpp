@@ -1,23 +1,19 @@
-// corvane_scraper: scrape one listing (or a saved listing page) into the course file and the calendar page.
+// corvane_scraper: scrape listings (or saved listing pages) into the course file and the calendar page.
 #include <algorithm>
-#include <cerrno>
 #include <csignal>
-#include <cstring>
-#include <filesystem>
-#include <cstdlib>
-#include <fstream>
 #include <iostream>
-#include <optional>
-#include <sstream>
+#include <iterator>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include <boost/program_options.hpp>
 
-#include "calendar_page.hpp"
 #include "cancellation.hpp"
 #include "course_scraper.hpp"
+#include "progress_sink.hpp"
+#include "scrape_pipeline.hpp"
 #include "settings.hpp"
-#include "text.hpp"
 
 namespace po = boost::program_options;
 using namespace corvane;
@@ -42,83 +38,54 @@ void install_interrupt_handler() {
 }
 
 struct Options {
-    std::string url;
-    std::string text_file;
+    std::vector<std::string> urls;
+    std::vector<std::string> text_files;
     std::string output;
     std::string json;
 };
 
-// A saved page: whole file, UTF-8, CR LF and CR read as LF.
-std::string read_saved_page(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) {
-        throw std::runtime_error("Cannot read '" + path + "': it is a folder, not a saved page");
+// Boost refuses "--name=" with nothing after "=". Read it as the option with an empty value, as the
+// "--name value" form allows; everything else is left to Boost.
+std::vector<po::option> empty_equals_value(const po::options_description& described, std::vector<std::string>& args) {
+    const std::string& token = args.front();
+    if (!token.starts_with("--") || token.size() < 4 || token.find('=') != token.size() - 1) {
+        return {};
     }
-    if (!file) {
-        throw std::runtime_error("Cannot read '" + path + "': " + std::strerror(errno));
+    const po::option_description* option = described.find_nothrow(token.substr(2, token.size() - 3), true);
+    if (option == nullptr || option->semantic()->max_tokens() == 0) {
+        return {};
     }
-    std::ostringstream content;
-    content << file.rdbuf();
-    if (file.bad()) {
-        throw std::runtime_error("Cannot read '" + path + "': " + std::strerror(errno));
-    }
-    std::string text = std::move(content).str();
-    if (text.find('\0') != std::string::npos) {
-        throw std::runtime_error("'" + path + "' is a binary file, not a saved web page");
-    }
-    if (const auto bad = first_invalid_utf8(text)) {
-        throw std::runtime_error("'" + path + "' is not valid UTF-8 text (invalid byte at offset " +
-                                 std::to_string(*bad) + ")");
-    }
-    if (text.starts_with("\xEF\xBB\xBF")) {
-        text.erase(0, 3);
-    }
-    return normalize_line_endings(text);
-}
-
-// Year and semester code of "termId=YYYYSS" in the URL, when it has one.
-std::pair<std::optional<std::string>, std::optional<std::string>> term_of(const std::string& url) {
-    static constexpr std::string_view marker = "termId=";
-    for (auto at = url.find(marker); at != std::string::npos; at = url.find(marker, at + 1)) {
-        const std::string digits = url.substr(at + marker.size(), 6);
-        if (digits.size() == 6 && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-            return {digits.substr(0, 4), digits.substr(4, 2)};
-        }
-    }
-    return {std::nullopt, std::nullopt};
+    po::option parsed;
+    parsed.string_key = option->long_name();
+    parsed.value.emplace_back();
+    parsed.original_tokens.push_back(token);
+    args.erase(args.begin());
+    return {parsed};
 }
 
 int run(const Options& options) {
     std::cout << '\n' << rule << "\n                  🎓 CORVANE COURSE CALENDAR SCRAPER\n" << rule << "\n\n";
     std::cout.flush();
 
-    CourseScraper::Options scraper_options;
-    scraper_options.cancel = interrupt_flag;
-    std::optional<CourseScraper> scraper;
-    if (!options.text_file.empty()) {
-        scraper.emplace(std::nullopt, read_saved_page(options.text_file), scraper_options);
-    } else {
-        scraper.emplace(options.url, std::nullopt, scraper_options);
+    ScrapeRequest request;
+    // An empty --text-file value counts as not given.
+    std::copy_if(options.text_files.begin(), options.text_files.end(), std::back_inserter(request.sources.saved_pages),
+                 [](const std::string& path) { return !path.empty(); });
+    if (request.sources.saved_pages.empty()) {
+        request.sources.listing_urls = options.urls;
     }
-    throw_if_cancelled(interrupt_flag);
+    request.course_file = options.json;
+    request.calendar_page = options.output;
+    // The title's term comes from the first URL, also when saved pages are read instead.
+    std::tie(request.year, request.semester) = term_of(options.urls.front());
 
-    std::cout << "Starting scrape...\n\n";
-    std::cout.flush();
-    const auto courses = scraper->scrape();
-    throw_if_cancelled(interrupt_flag);
-    if (courses.empty()) {
+    StreamSink console(std::cout);
+    const ScrapeResult result = run_scrape_pipeline(request, console, interrupt_flag);
+    if (result.courses.empty()) {
         std::cout << "\n⚠️  WARNING: No courses found!\n   Try saving the webpage and using --text-file\n";
         return 1;
     }
-
     std::cout << '\n';
-    scraper->save_to_json(options.json);
-    const auto [year, semester] = term_of(options.url);
-    generate_html_calendar(courses, options.output, year, semester);
-
-    std::cout << '\n' << rule << "\n✅ SUCCESS!\n   📊 " << courses.size() << " courses\n   📅 " << options.output << '\n'
-              << rule << "\n\n";
     return 0;
 }
 
@@ -132,8 +99,8 @@ int main(int argc, char* argv[]) {
     po::options_description described("Options");
     described.add_options()
         ("help,h", "Show this help message and exit")
-        ("url", po::value(&options.url)->value_name("URL")->default_value(default_url), "URL to scrape")
-        ("text-file", po::value(&options.text_file)->value_name("TEXT_FILE"), "Text file to parse instead of URL")
+        ("url", po::value(&options.urls)->value_name("URL")->default_value({default_url}, default_url), "URL to scrape")
+        ("text-file", po::value(&options.text_files)->value_name("TEXT_FILE"), "Text file to parse instead of URL")
         ("output", po::value(&options.output)->value_name("OUTPUT")->default_value(calendar_default_file), "Output HTML file")
         ("json", po::value(&options.json)->value_name("JSON")->default_value(course_file_default), "Output JSON file");
 
@@ -142,9 +109,16 @@ int main(int argc, char* argv[]) {
     try {
         // No positional arguments: a stray word is a usage error, not something silently ignored.
         const po::positional_options_description no_positionals;
-        po::store(po::command_line_parser(argc, argv).options(described).positional(no_positionals).run(), values);
+        po::store(po::command_line_parser(argc, argv)
+                      .options(described)
+                      .positional(no_positionals)
+                      .extra_style_parser([&](std::vector<std::string>& args) { return empty_equals_value(described, args); })
+                      .run(),
+                  values);
         po::notify(values);
-    } catch (const po::error& error) {
+        // One calendar holds one term.
+        check_one_term(options.urls);
+    } catch (const std::exception& error) {
         std::cerr << usage << "\ncorvane_scraper: error: " << error.what() << '\n';
         return 2;
     }

@@ -205,6 +205,13 @@ std::string build_calendar_page(const PageInputs& inputs) {
 void generate_html_calendar(const std::vector<Course>& courses, const std::string& output_file,
                             const std::optional<std::string>& year, const std::optional<std::string>& semester,
                             std::ostream& out) {
+    StreamSink sink(out);
+    generate_html_calendar(courses, output_file, year, semester, sink);
+}
+
+void generate_html_calendar(const std::vector<Course>& courses, const std::string& output_file,
+                            const std::optional<std::string>& year, const std::optional<std::string>& semester,
+                            ProgressSink& sink) {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm local{};
     localtime_r(&now, &local);
@@ -212,7 +219,7 @@ void generate_html_calendar(const std::vector<Course>& courses, const std::strin
     const std::string page =
         build_calendar_page({courses, year, semester, local, settings.project_page, settings.issue_tracker});
     write_file_atomically(output_file, page);
-    out << "✓ Calendar saved to: " << output_file << '\n';
+    sink.line("✓ Calendar saved to: " + output_file);
 }
 
 }  // namespace corvane

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "course.hpp"
+#include "progress_sink.hpp"
 #include "settings.hpp"
 
 namespace corvane {
@@ -51,5 +52,8 @@ std::string build_calendar_page(const PageInputs& inputs);
 void generate_html_calendar(const std::vector<Course>& courses, const std::string& output_file,
                             const std::optional<std::string>& year, const std::optional<std::string>& semester,
                             std::ostream& out = std::cout);
+void generate_html_calendar(const std::vector<Course>& courses, const std::string& output_file,
+                            const std::optional<std::string>& year, const std::optional<std::string>& semester,
+                            ProgressSink& sink);
 
 }  // namespace corvane

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,8 +13,14 @@
 #include "cancellation.hpp"
 #include "course.hpp"
 #include "html_document.hpp"
+#include "progress_sink.hpp"
+#include "settings.hpp"
 
 namespace corvane {
+
+namespace detail {
+class PageQueue;  // where a scrape's listing pages come from
+}
 
 inline constexpr const char* scraper_user_agent = "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36";
 inline constexpr const char* calendar_default_file = "corvane_course_calendar.html";
@@ -25,17 +32,30 @@ public:
     using Fetcher = std::function<std::string(const std::string& url)>;
 
     struct Options {
-        std::ostream* out = &std::cout;  // progress lines
-        CancelFlag cancel;               // checked between requests and rows
-        Fetcher fetch;                   // defaults to an HTTP GET with the scraper's User-Agent
+        std::ostream* out = &std::cout;  // progress lines, unless `sink` is given
+        ProgressSink* sink = nullptr;    // progress lines and page progress; wins over `out`
+        CancelFlag cancel;               // checked between requests and rows; aborts transfers
+        // A test's fetcher, called one page at a time. Without it pages come over HTTP with the
+        // scraper's User-Agent, pages 2 to N up to `fetch_concurrency` at once.
+        Fetcher fetch;
+        int fetch_concurrency = default_fetch_concurrency;
+    };
+
+    // A listing page saved from a browser: its name (for progress lines) and its text.
+    struct SavedPage {
+        std::string name;
+        std::string text;
     };
 
     CourseScraper(std::optional<std::string> url, std::optional<std::string> text_content);
     CourseScraper(std::optional<std::string> url, std::optional<std::string> text_content, Options options);
+    // Several listings or several saved pages, merged into one record per CRN. The subject code
+    // of each listing fills its own rows.
+    CourseScraper(std::vector<std::string> urls, std::vector<SavedPage> pages, Options options);
 
     // Text mode when there is page text, URL mode otherwise. In URL mode every failure prints the
-    // failure guidance and gives an empty list. Throws std::runtime_error with neither source,
-    // Cancelled when cancelled.
+    // failure guidance and gives an empty list. Throws std::runtime_error with neither source (or an
+    // empty URL), Cancelled when cancelled.
     std::vector<Course> scrape();
 
     // The largest N of goToPage('N') in the page text, or 1.
@@ -49,21 +69,32 @@ public:
 
     [[nodiscard]] const std::vector<Course>& courses() const { return courses_; }
     [[nodiscard]] const std::optional<std::string>& subject_code() const { return subject_code_; }
+    // Pages parsed so far, rows whose CRN was already taken, and whether a fetch failed.
+    [[nodiscard]] int pages_read() const { return pages_read_; }
+    [[nodiscard]] int duplicate_rows() const { return duplicate_rows_; }
+    [[nodiscard]] bool fetch_failed() const { return fetch_failed_; }
 
 private:
     std::vector<Course> scrape_text();
     std::vector<Course> scrape_url();
+    void scrape_listing(detail::PageQueue& pages, const std::string& url, int listing, int listing_count);
+    std::unique_ptr<detail::PageQueue> make_page_queue() const;
     void print_summary() const;
-    void print_failure_guidance(const std::string& description) const;
+    void print_failure_guidance(const std::string& url, const std::string& description) const;
 
-    std::optional<std::string> url_;
-    std::optional<std::string> text_content_;
+    std::vector<std::string> urls_;
+    std::vector<SavedPage> pages_;
     std::vector<Course> courses_;
     // CRN -> record, in order of first insertion (the index is the record's place in the list).
     std::vector<Course> courses_by_crn_;
     std::unordered_map<std::string, std::size_t> crn_index_;
     std::optional<std::string> subject_code_;
     Options options_;
+    std::unique_ptr<StreamSink> stream_sink_;  // over options_.out when no sink is given
+    ProgressSink* sink_ = nullptr;
+    int pages_read_ = 0;
+    int duplicate_rows_ = 0;
+    bool fetch_failed_ = false;
 };
 
 }  // namespace corvane

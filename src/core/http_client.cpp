@@ -1,6 +1,7 @@
 #include "http_client.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <memory>
@@ -31,6 +32,7 @@ struct Transfer {
     std::string body;
     bool too_large = false;
     const CancelFlag* cancel = nullptr;
+    char error_text[CURL_ERROR_SIZE] = {};
 };
 
 std::size_t on_data(char* data, std::size_t size, std::size_t count, void* user) {
@@ -91,46 +93,46 @@ std::string decode_body(const std::string& body, const std::string& charset) {
         return repair_utf8(body);
     }
     std::unique_ptr<void, int (*)(iconv_t)> guard(converter, iconv_close);
-    std::string output(body.size() * 4 + 16, '\0');
+    std::string output;
+    output.reserve(body.size() + body.size() / 2 + 16);
+    std::array<char, 4096> chunk{};
+    // Converts into `chunk` and appends what was written; returns false, with errno, when iconv stopped early.
+    const auto convert = [&](char** in, std::size_t* in_left) {
+        char* out = chunk.data();
+        std::size_t out_left = chunk.size();
+        const bool done = iconv(converter, in, in_left, &out, &out_left) != static_cast<std::size_t>(-1);
+        const int stopped_by = errno;
+        output.append(chunk.data(), chunk.size() - out_left);
+        errno = stopped_by;
+        return done;
+    };
     char* in = const_cast<char*>(body.data());  // iconv's interface is not const-correct
     std::size_t in_left = body.size();
-    char* out = output.data();
-    std::size_t out_left = output.size();
-    while (in_left > 0) {
-        if (iconv(converter, &in, &in_left, &out, &out_left) != static_cast<std::size_t>(-1)) {
-            break;
-        }
+    while (in_left > 0 && !convert(&in, &in_left)) {
         if (errno == EILSEQ || errno == EINVAL) {
             // An invalid or cut-off sequence becomes one replacement character.
-            if (out_left < 3) {
-                break;
-            }
-            std::copy_n("\xEF\xBF\xBD", 3, out);
-            out += 3;
-            out_left -= 3;
+            output += "\xEF\xBF\xBD";
             ++in;
             --in_left;
-        } else {
+        } else if (errno != E2BIG) {
             break;
         }
     }
-    output.resize(output.size() - out_left);
+    // Some decoders hold back the last character to see whether a combining mark follows
+    // (windows-1258, for one): ask for it at the end, or it would be lost.
+    bool flushed = false;
+    while (!flushed) {
+        flushed = convert(nullptr, nullptr) || errno != E2BIG;
+    }
     return repair_utf8(output);
 }
 
-std::string http_get(const HttpRequest& request) {
-    initialize_curl_once();
-    std::unique_ptr<CURL, CurlDeleter> handle(curl_easy_init());
-    if (!handle) {
-        throw HttpError("Cannot start an HTTP request");
-    }
-    CURL* curl = handle.get();
-    Transfer transfer;
-    transfer.cancel = &request.cancel;
-    char error_text[CURL_ERROR_SIZE] = {};
-    const long timeout = static_cast<long>(request.timeout.count());
+namespace {
 
-    check(curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str()), "URL");
+// Sets up one GET on a fresh (or reset) handle; the transfer must outlive the handle's use.
+void configure(CURL* curl, const HttpRequest& request, const std::string& url, Transfer& transfer) {
+    const long timeout = static_cast<long>(request.timeout.count());
+    check(curl_easy_setopt(curl, CURLOPT_URL, url.c_str()), "URL");
     check(curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https"), "protocols");
     check(curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"), "redirect protocols");
     check(curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L), "redirects");
@@ -149,25 +151,209 @@ std::string http_get(const HttpRequest& request) {
     check(curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, on_progress), "progress");
     check(curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer), "progress");
     check(curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L), "progress");
-    check(curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error_text), "errors");
+    check(curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, transfer.error_text), "errors");
+}
 
-    const CURLcode result = curl_easy_perform(curl);
-    throw_if_cancelled(request.cancel);
+// The body of a finished transfer as UTF-8, or HttpError with what went wrong.
+std::string outcome(CURL* curl, CURLcode result, const Transfer& transfer, const std::string& url) {
     if (transfer.too_large) {
         throw HttpError("The page is larger than " + std::to_string(max_body_bytes >> 20) + " MB");
     }
     if (result != CURLE_OK) {
-        const std::string detail = error_text[0] != '\0' ? error_text : curl_easy_strerror(result);
+        const std::string detail = transfer.error_text[0] != '\0' ? transfer.error_text : curl_easy_strerror(result);
         throw HttpError(detail);
     }
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     if (status >= 400 && status <= 599) {
-        throw HttpError("HTTP Error " + std::to_string(status) + " for url: " + request.url);
+        throw HttpError("HTTP Error " + std::to_string(status) + " for url: " + url);
     }
     char* content_type = nullptr;
     curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &content_type);
     return decode_body(transfer.body, charset_of(content_type));
+}
+
+struct MultiDeleter {
+    void operator()(CURLM* handle) const { curl_multi_cleanup(handle); }
+};
+
+}  // namespace
+
+std::string http_get(const HttpRequest& request) {
+    initialize_curl_once();
+    std::unique_ptr<CURL, CurlDeleter> handle(curl_easy_init());
+    if (!handle) {
+        throw HttpError("Cannot start an HTTP request");
+    }
+    Transfer transfer;
+    transfer.cancel = &request.cancel;
+    configure(handle.get(), request, request.url, transfer);
+    const CURLcode result = curl_easy_perform(handle.get());
+    throw_if_cancelled(request.cancel);
+    return outcome(handle.get(), result, transfer, request.url);
+}
+
+struct HttpSession::State {
+    enum class Stage { waiting, running, done, failed, dropped };
+    struct Job {
+        std::string url;
+        Stage stage = Stage::waiting;
+        std::string body;  // or the failure's description
+    };
+    // One open transfer; heap-held so the handle's pointers to it stay valid.
+    struct Open {
+        std::size_t job = 0;
+        std::unique_ptr<CURL, CurlDeleter> handle;
+        Transfer transfer;
+    };
+
+    HttpRequest settings;
+    std::size_t max_in_flight = 1;
+    std::unique_ptr<CURLM, MultiDeleter> multi;
+    std::vector<Job> jobs;
+    std::size_t next_start = 0;
+    std::size_t next_take = 0;
+    std::vector<std::unique_ptr<Open>> open;
+    std::vector<std::unique_ptr<CURL, CurlDeleter>> idle;  // finished handles, reused for their next GET
+
+    void start(std::size_t job) {
+        std::unique_ptr<CURL, CurlDeleter> handle;
+        if (idle.empty()) {
+            handle.reset(curl_easy_init());
+            if (!handle) {
+                throw HttpError("Cannot start an HTTP request");
+            }
+        } else {
+            handle = std::move(idle.back());
+            idle.pop_back();
+            curl_easy_reset(handle.get());
+        }
+        auto transfer = std::make_unique<Open>();
+        transfer->job = job;
+        transfer->transfer.cancel = &settings.cancel;
+        transfer->handle = std::move(handle);
+        configure(transfer->handle.get(), settings, jobs[job].url, transfer->transfer);
+        check(curl_easy_setopt(transfer->handle.get(), CURLOPT_PRIVATE, transfer.get()), "bookkeeping");
+        if (curl_multi_add_handle(multi.get(), transfer->handle.get()) != CURLM_OK) {
+            throw HttpError("Cannot start an HTTP request");
+        }
+        jobs[job].stage = Stage::running;
+        open.push_back(std::move(transfer));
+    }
+
+    // Stops open transfers (all, or those queued after `after`); their connections are closed.
+    void abort_open(std::size_t after = 0, bool all = true) {
+        for (auto it = open.begin(); it != open.end();) {
+            if (all || (*it)->job > after) {
+                curl_multi_remove_handle(multi.get(), (*it)->handle.get());
+                jobs[(*it)->job].stage = Stage::dropped;
+                it = open.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    void finish(Open* done, CURLcode result) {
+        curl_multi_remove_handle(multi.get(), done->handle.get());
+        Job& job = jobs[done->job];
+        try {
+            job.body = outcome(done->handle.get(), result, done->transfer, job.url);
+            job.stage = Stage::done;
+        } catch (const HttpError& failure) {
+            job.body = failure.what();
+            job.stage = Stage::failed;
+        }
+        const std::size_t index = done->job;
+        const auto found = std::find_if(open.begin(), open.end(), [&](const auto& o) { return o.get() == done; });
+        idle.push_back(std::move((*found)->handle));
+        open.erase(found);
+        if (job.stage == Stage::failed) {
+            // Nothing after a failure is needed: stop it now and start nothing more.
+            abort_open(index, false);
+            for (std::size_t later = index + 1; later < jobs.size(); ++later) {
+                jobs[later].stage = Stage::dropped;
+            }
+            next_start = std::max(next_start, jobs.size());
+        }
+    }
+
+    void drive() {
+        while (open.size() < max_in_flight && next_start < jobs.size()) {
+            start(next_start++);
+        }
+        int still_running = 0;
+        curl_multi_perform(multi.get(), &still_running);
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi.get(), &left)) {
+            if (message->msg != CURLMSG_DONE) {
+                continue;
+            }
+            Open* done = nullptr;
+            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &done);
+            finish(done, message->data.result);
+        }
+        // A finished transfer frees a place: start the next one before waiting.
+        while (open.size() < max_in_flight && next_start < jobs.size()) {
+            start(next_start++);
+        }
+    }
+
+    ~State() {
+        abort_open();
+        idle.clear();
+    }
+};
+
+HttpSession::HttpSession(const HttpRequest& settings, int max_in_flight) : state_(std::make_unique<State>()) {
+    initialize_curl_once();
+    state_->settings = settings;
+    state_->max_in_flight = static_cast<std::size_t>(std::max(1, max_in_flight));
+    state_->multi.reset(curl_multi_init());
+    if (!state_->multi) {
+        throw HttpError("Cannot start an HTTP request");
+    }
+    // Keep as many idle connections as transfers run at once, so each later page finds one open.
+    curl_multi_setopt(state_->multi.get(), CURLMOPT_MAXCONNECTS, static_cast<long>(state_->max_in_flight));
+}
+
+HttpSession::~HttpSession() = default;
+
+void HttpSession::queue(const std::vector<std::string>& urls) {
+    for (const auto& url : urls) {
+        state_->jobs.push_back({url, State::Stage::waiting, {}});
+    }
+    // Start them now, so they travel while the caller is busy with the page it has.
+    state_->drive();
+}
+
+std::string HttpSession::take() {
+    State& state = *state_;
+    if (state.next_take >= state.jobs.size()) {
+        throw std::logic_error("HttpSession::take without a queued URL");
+    }
+    // Cancel is noticed within this interval even while no data moves.
+    constexpr int wait_ms = 25;
+    for (;;) {
+        if (is_cancelled(state.settings.cancel)) {
+            state.abort_open();
+            throw Cancelled();
+        }
+        auto& job = state.jobs[state.next_take];
+        if (job.stage == State::Stage::done) {
+            ++state.next_take;
+            return std::move(job.body);
+        }
+        if (job.stage == State::Stage::failed || job.stage == State::Stage::dropped) {
+            ++state.next_take;
+            throw HttpError(job.stage == State::Stage::failed ? job.body : "The request was abandoned");
+        }
+        state.drive();
+        const auto stage = state.jobs[state.next_take].stage;
+        if (stage == State::Stage::waiting || stage == State::Stage::running) {
+            curl_multi_poll(state.multi.get(), nullptr, 0, wait_ms, nullptr);
+        }
+    }
 }
 
 }  // namespace corvane

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "cancellation.hpp"
 
@@ -27,6 +29,29 @@ struct HttpRequest {
 // decoded by the charset the server declares (UTF-8 otherwise; invalid bytes become U+FFFD).
 // Throws HttpError on a failed transfer or a status from 400 to 599, Cancelled when cancelled.
 std::string http_get(const HttpRequest& request);
+
+// GETs of many URLs over one connection cache, so connections stay open and are reused, with at
+// most `max_in_flight` transfers open at once. Each transfer is set up like http_get.
+class HttpSession {
+public:
+    HttpSession(const HttpRequest& settings, int max_in_flight);  // settings.url is not used
+    ~HttpSession();
+    HttpSession(const HttpSession&) = delete;
+    HttpSession& operator=(const HttpSession&) = delete;
+
+    // Queues GETs of the URLs after any queued earlier; transfers start while take() waits.
+    void queue(const std::vector<std::string>& urls);
+
+    // The body of the next queued URL, in queue order, driving every open transfer meanwhile.
+    // Throws HttpError with that URL's failure; a failure aborts every later transfer at once, but
+    // earlier URLs are still handed out first, so the failure reported is the earliest one.
+    // Cancelled aborts every open transfer at once.
+    std::string take();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 // Converts a body in the named charset to UTF-8; unknown charsets are read as UTF-8.
 std::string decode_body(const std::string& body, const std::string& charset);

@@ -21,6 +21,15 @@ inline constexpr const char* schedule_site_variable = "CORVANE_SCHEDULE_SITE";
 inline constexpr const char* project_page_variable = "CORVANE_PROJECT_PAGE";
 inline constexpr const char* issue_tracker_variable = "CORVANE_ISSUE_TRACKER";
 
+// Pages fetched at once after a listing's first page: CORVANE_FETCH_CONCURRENCY, 1 to 8.
+inline constexpr const char* fetch_concurrency_variable = "CORVANE_FETCH_CONCURRENCY";
+inline constexpr int default_fetch_concurrency = 4;
+inline constexpr int max_fetch_concurrency = 8;
+
+// The fetch concurrency from the environment (unset or empty: the default); throws
+// std::runtime_error naming the variable and the allowed range for any other value.
+int fetch_concurrency();
+
 // Reads the settings now; cheap, so callers read them when they need them.
 Settings current_settings();
 

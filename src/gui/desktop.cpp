@@ -1,6 +1,7 @@
 #include "desktop.hpp"
 
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QMessageBox>
 
 namespace corvane {
@@ -16,6 +17,25 @@ bool SystemDesktop::ask_yes_no(QWidget* parent, const QString& title, const QStr
 
 bool SystemDesktop::open_url(const QUrl& url) {
     return QDesktopServices::openUrl(url);
+}
+
+QString SystemDesktop::choose_page_file(QWidget* parent, const QString& current) {
+    QFileDialog dialog(parent, QStringLiteral("Save Calendar Page As"), current,
+                       QStringLiteral("Web pages (*.html *.htm);;All files (*)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // A name typed without an extension still becomes a page the browser opens.
+    dialog.setDefaultSuffix(QStringLiteral("html"));
+    dialog.selectFile(current);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog.selectedFiles().constFirst();
+}
+
+QStringList SystemDesktop::choose_saved_pages(QWidget* parent, const QString& folder) {
+    return QFileDialog::getOpenFileNames(parent, QStringLiteral("Open Saved Listing Pages"), folder,
+                                         QStringLiteral("Web pages (*.html *.htm);;All files (*)"));
 }
 
 }  // namespace corvane

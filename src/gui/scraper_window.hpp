@@ -1,30 +1,26 @@
 // The scraper window: year, semester, subject and output inputs, a run on a background worker,
-// its run log, progress line and status bar, and the offer to open the page in the browser.
+// its run log, progress line, page bar and status bar, and the offer to open the page in the
+// browser. Its layout, input checks and worker lifetime each live in their own file.
 #pragma once
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <memory>
-#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "cancellation.hpp"
 #include "desktop.hpp"
+#include "input_checks.hpp"
+#include "window_layout.hpp"
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QWidget;
+class QSettings;
+class QUrl;
 
 namespace corvane {
 
-// An input that stops a run before it starts; the message is shown to the user as it is.
-class InputError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+class WorkerLink;
 
 // The input texts a run works with, taken when it starts; later edits do not reach it.
 struct RunInputs {
@@ -34,20 +30,21 @@ struct RunInputs {
     QString output;    // the page path as typed
 };
 
-// The code between the first "(" and the next ")" of a semester choice: "Fall (03)" gives "03".
-QString semester_code_of(const QString& semester_text);
-
-// The course file written beside a page: every ".html" of the page path becomes ".json". A path
-// without ".html" gets ".json" appended, so the page never overwrites the course file.
-QString course_file_path(const QString& page_path);
+// Where a run's records come from: the listing URLs of the subjects, or saved listing pages.
+struct RunSources {
+    std::vector<std::string> listing_urls;
+    QStringList saved_pages;
+};
 
 class ScraperGUI : public QObject {
     Q_OBJECT
 
 public:
     // Fills `root` (which must outlive this object) with the window's widgets. Dialogs and the
-    // browser go through `desktop`.
-    explicit ScraperGUI(QWidget& root, std::shared_ptr<Desktop> desktop = std::make_shared<SystemDesktop>());
+    // browser go through `desktop`. With a `memory`, the inputs start as it remembers them and
+    // every run started stores them there; without one nothing is remembered.
+    explicit ScraperGUI(QWidget& root, std::shared_ptr<Desktop> desktop = std::make_shared<SystemDesktop>(),
+                        std::shared_ptr<QSettings> memory = nullptr);
     // Cancels a run still in progress; its worker finishes on its own without touching the window.
     ~ScraperGUI() override;
     ScraperGUI(const ScraperGUI&) = delete;
@@ -59,10 +56,18 @@ public:
     void update_status(const QString& message);
     // "01", "02" or "03" from the semester drop-down.
     [[nodiscard]] QString get_semester_code() const;
-    // Checks the inputs and returns the listing URL; throws InputError with the first failed check.
+    // Checks year and subject and returns the listing URL of the subject input taken as one code
+    // (percent-encoded); throws InputError with the first failed check.
     [[nodiscard]] std::string build_url() const;
+    // Checks year and subjects and returns one listing URL per subject code of the input, in the
+    // order typed; throws InputError with the first failed check. Scrape Courses runs these.
+    [[nodiscard]] std::vector<std::string> build_urls() const;
 
     void start_scraping();
+    // Asks for saved listing pages and, when some are chosen, makes the calendar from them.
+    void open_saved_pages();
+    // Asks for the calendar page's folder and name and puts the choice into the output input.
+    void browse_output_file();
     void cancel_scraping();
     // Opens the page (a relative path is taken from the current folder) in the default browser.
     void open_html_file(const QString& file_name);
@@ -73,43 +78,41 @@ public:
     [[nodiscard]] static int running_workers();
 
     [[nodiscard]] QWidget& root() const { return root_; }
-    [[nodiscard]] QLineEdit* year_entry() const { return year_entry_; }
-    [[nodiscard]] QComboBox* semester_combo() const { return semester_combo_; }
-    [[nodiscard]] QLineEdit* subject_entry() const { return subject_entry_; }
-    [[nodiscard]] QLineEdit* output_entry() const { return output_entry_; }
-    [[nodiscard]] QPushButton* scrape_button() const { return scrape_button_; }
-    [[nodiscard]] QPushButton* cancel_button() const { return cancel_button_; }
-    [[nodiscard]] QPushButton* report_button() const { return report_button_; }
-    [[nodiscard]] QLabel* progress_label() const { return progress_label_; }
-    [[nodiscard]] QPlainTextEdit* output_text() const { return output_text_; }
-    [[nodiscard]] QLabel* status_bar() const { return status_bar_; }
+    [[nodiscard]] QLineEdit* year_entry() const { return widgets_.year_entry; }
+    [[nodiscard]] QComboBox* semester_combo() const { return widgets_.semester_combo; }
+    [[nodiscard]] QLineEdit* subject_entry() const { return widgets_.subject_entry; }
+    [[nodiscard]] QLineEdit* output_entry() const { return widgets_.output_entry; }
+    [[nodiscard]] QPushButton* browse_button() const { return widgets_.browse_button; }
+    [[nodiscard]] QPushButton* scrape_button() const { return widgets_.scrape_button; }
+    [[nodiscard]] QPushButton* open_pages_button() const { return widgets_.open_pages_button; }
+    [[nodiscard]] QPushButton* cancel_button() const { return widgets_.cancel_button; }
+    [[nodiscard]] QPushButton* report_button() const { return widgets_.report_button; }
+    [[nodiscard]] QLabel* progress_label() const { return widgets_.progress_label; }
+    [[nodiscard]] QProgressBar* page_progress() const { return widgets_.page_progress; }
+    [[nodiscard]] QPlainTextEdit* output_text() const { return widgets_.output_text; }
+    [[nodiscard]] QLabel* status_bar() const { return widgets_.status_bar; }
 
 private:
-    struct Link;
     class Run;
 
     void create_widgets();
+    void recall_inputs();
+    void remember_run_inputs(const RunInputs& inputs);
+    [[nodiscard]] RunInputs current_inputs() const;
+    void start_run(RunInputs inputs, RunSources sources);
     void set_running(bool running);
+    void show_page_progress(int done, int total);
     void open_url(const QUrl& url);
     // One run, on its background worker: reads no widget, posts every change through the run.
     static void scrape(const Run& run);
 
     QWidget& root_;
     std::shared_ptr<Desktop> desktop_;
-    std::shared_ptr<Link> link_;
+    std::shared_ptr<QSettings> memory_;
+    std::shared_ptr<WorkerLink> link_;
     bool is_scraping_ = false;
     CancelFlag current_cancel_;
-
-    QLineEdit* year_entry_ = nullptr;
-    QComboBox* semester_combo_ = nullptr;
-    QLineEdit* subject_entry_ = nullptr;
-    QLineEdit* output_entry_ = nullptr;
-    QPushButton* scrape_button_ = nullptr;
-    QPushButton* cancel_button_ = nullptr;
-    QPushButton* report_button_ = nullptr;
-    QLabel* progress_label_ = nullptr;
-    QPlainTextEdit* output_text_ = nullptr;
-    QLabel* status_bar_ = nullptr;
+    WindowWidgets widgets_;
 };
 
 }  // namespace corvane

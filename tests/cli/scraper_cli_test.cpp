@@ -260,6 +260,109 @@ TEST_F(ScraperCli, HelpListsTheOptionsAndTheExample) {
         << result.out;
 }
 
+TEST_F(ScraperCli, SeveralSavedPagesMergeIntoOneCalendar) {
+    write("a.html", listing_page({course_row("1"), course_row("2")}));
+    write("b.html", listing_page({course_row("2", "2002"), course_row("3")}));
+    const auto result = run({"--text-file", "a.html", "--text-file=b.html", "--url", "https://x/?termId=202603"});
+    ASSERT_EQ(result.status, 0) << result.out;
+    EXPECT_NE(result.out.find("📄 Found 2 saved pages\nReading saved page 1 of 2: a.html\n"), std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("\nReading saved page 2 of 2: b.html\n  ↳ Skipped duplicate CRN 2: GEOG 2002\n"),
+              std::string::npos);
+    EXPECT_NE(result.out.find("✅ Total courses scraped: 3 (after deduplication)"), std::string::npos);
+    EXPECT_NE(result.out.find("   📊 3 courses\n"), std::string::npos);
+    EXPECT_NE(file("corvane_course_calendar.html").find("<title>Corvane Courses - Fall 2026</title>"), std::string::npos);
+}
+
+TEST_F(ScraperCli, BadSavedPageListsEndClearlyWithNothingHalfWritten) {
+    write("a.html", listing_page({course_row("1"), course_row("2")}));
+    // The same file twice: its records merge, each second row a duplicate line.
+    auto result = run({"--text-file", "a.html", "--text-file", "a.html"});
+    ASSERT_EQ(result.status, 0) << result.out;
+    EXPECT_NE(result.out.find("  ↳ Skipped duplicate CRN 1: GEOG 1001\n  ↳ Skipped duplicate CRN 2: GEOG 1001\n"),
+              std::string::npos);
+    EXPECT_NE(result.out.find("   📊 2 courses\n"), std::string::npos);
+
+    // A readable file and a missing one: the error before anything is parsed or written.
+    std::filesystem::remove(folder_ / "courses_data.json");
+    std::filesystem::remove(folder_ / "corvane_course_calendar.html");
+    result = run({"--text-file", "a.html", "--text-file", "missing.html"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(result.out.ends_with("\n❌ ERROR: Cannot read 'missing.html': No such file or directory\n\n")) << result.out;
+    EXPECT_EQ(result.out.find("Starting scrape"), std::string::npos);
+    EXPECT_FALSE(exists("courses_data.json"));
+    EXPECT_FALSE(exists("corvane_course_calendar.html"));
+}
+
+TEST_F(ScraperCli, TwoHundredSavedPagesAreAllRead) {
+    std::vector<std::string> arguments;
+    for (int number = 1; number <= 200; ++number) {
+        const std::string name = "page" + std::to_string(number) + ".html";
+        write(name, listing_page({course_row(std::to_string(10000 + number))}));
+        arguments.insert(arguments.end(), {"--text-file", name});
+    }
+    const auto result = run(arguments);
+    ASSERT_EQ(result.status, 0) << result.out.substr(0, 2000);
+    EXPECT_NE(result.out.find("📄 Found 200 saved pages\n"), std::string::npos);
+    EXPECT_NE(result.out.find("Reading saved page 200 of 200: page200.html\n"), std::string::npos);
+    EXPECT_NE(result.out.find("   📊 200 courses\n"), std::string::npos);
+}
+
+TEST_F(ScraperCli, EmptyEqualsValues) {
+    LoopbackServer server([&](const HttpExchange&) { return HttpReply{200, listing_page({course_row("1")})}; });
+    // "--text-file=" counts as not given: the URL is fetched.
+    auto result = run({"--text-file=", "--url=" + server.base_url() + listing_path + "202601&subjId=GEOG"});
+    EXPECT_EQ(result.status, 0) << result.out << result.err;
+    EXPECT_EQ(server.requests().size(), 1U);
+
+    result = run({"--url="});
+    EXPECT_EQ(result.status, 1) << result.err;
+    EXPECT_TRUE(result.out.ends_with("\n❌ ERROR: Must provide either URL or text content\n\n")) << result.out;
+    result = run({"--text-file=", "--tex="});  // a prefix with "=" works too
+    EXPECT_EQ(result.status, 1) << result.err;
+    EXPECT_NE(result.out.find("❌ Error fetching URL: "), std::string::npos);  // the default URL, unreachable here
+}
+
+TEST_F(ScraperCli, SeveralUrlsMergeIntoOneCalendarOfOneTerm) {
+    LoopbackServer server([&](const HttpExchange& request) {
+        const bool envs = request.target.find("subjId=ENVS") != std::string::npos;
+        if (request.target.ends_with("&pageNum=2")) return HttpReply{200, listing_page({course_row("3")}, 2)};
+        return HttpReply{200, listing_page({course_row(envs ? "4" : "1"), course_row("2")}, envs ? 1 : 2)};
+    });
+    const std::string base = server.base_url() + listing_path;
+    const auto result = run({"--url", base + "202603&subjId=GEOG", "--url", base + "202603&subjId=ENVS"});
+    ASSERT_EQ(result.status, 0) << result.out;
+    EXPECT_NE(result.out.find("   → Page 2: 1 courses\n\nFetching data from: " + base + "202603&subjId=ENVS\n"),
+              std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("  ↳ Skipped duplicate CRN 2: GEOG 1001\n"), std::string::npos);
+    EXPECT_NE(result.out.find("   📊 4 courses\n"), std::string::npos);
+    EXPECT_EQ(server.requests().size(), 3U);
+    EXPECT_NE(file("corvane_course_calendar.html").find("<title>Corvane Courses - Fall 2026</title>"), std::string::npos);
+
+    // Different terms: a usage error, nothing fetched.
+    const auto refused = run({"--url", base + "202603&subjId=GEOG", "--url", base + "202601&subjId=ENVS"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_TRUE(refused.out.empty());
+    EXPECT_TRUE(refused.err.starts_with("usage: corvane_scraper")) << refused.err;
+    EXPECT_NE(refused.err.find("error: the listing URLs name different terms (termId=202603 and termId=202601)"),
+              std::string::npos);
+    EXPECT_EQ(server.requests().size(), 3U);
+}
+
+TEST_F(ScraperCli, FetchConcurrencyOutsideOneToEightIsAClearError) {
+    LoopbackServer server([&](const HttpExchange&) { return HttpReply{200, listing_page({course_row("1")})}; });
+    ProcessOptions options;
+    options.folder = folder_.path();
+    options.environment["CORVANE_SCHEDULE_SITE"] = server.base_url();
+    options.environment["CORVANE_FETCH_CONCURRENCY"] = "9";
+    const auto result = run_process(CORVANE_SCRAPER_BIN, {}, options);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(result.out.ends_with("\n❌ ERROR: CORVANE_FETCH_CONCURRENCY must be a whole number from 1 to 8, not \"9\"\n\n"))
+        << result.out;
+    EXPECT_TRUE(server.requests().empty());
+}
+
 TEST_F(ScraperCli, CtrlCDuringAFetchCancelsWithStatusOne) {
     std::atomic<bool> requested{false};
     LoopbackServer server([&](const HttpExchange&) {

@@ -46,6 +46,11 @@ TEST(DecodeBody, FollowsTheDeclaredCharset) {
     EXPECT_EQ(decode_body("Caf\xC3\xA9", ""), "Caf\xC3\xA9");
     EXPECT_EQ(decode_body("bad\xFF", "utf-8"), "bad\xEF\xBF\xBD");
     EXPECT_EQ(decode_body("plain", "no-such-charset"), "plain");
+    // The decoder holds a letter back until it knows no combining mark follows: the last one too.
+    EXPECT_EQ(decode_body("abc", "windows-1258"), "abc");
+    EXPECT_EQ(decode_body("Vi\xEA\xF2t", "windows-1258"), "Vi\xE1\xBB\x87t");
+    EXPECT_EQ(decode_body("\x82\xA0\x82", "shift_jis"), "\xE3\x81\x82\xEF\xBF\xBD");
+    EXPECT_EQ(decode_body(std::string("a\0b", 3), "utf-16le"), "a\xEF\xBF\xBD");
 }
 
 }  // namespace

@@ -68,6 +68,14 @@ QString header_lines(const QString& year, const QString& semester, const QString
            "\nSubject: " + subject + "\n\nURL: " + QString::fromStdString(url) + "\n\nStarting scrape...\n\n";
 }
 
+// The scraper's own lines for listing_reply() fetched from `url`, as the run log shows them.
+QString scraper_lines(const std::string& url) {
+    return "Fetching data from: " + QString::fromStdString(url) +
+           "\n✓ GEOG 1001: Introduction to Geography... (MW 02:20PM - 03:35PM) [CRN: 20001]"
+           "\n✓ GEOG 2001: Introduction to Geography... (MW 02:20PM - 03:35PM) [CRN: 20002]\n\n" +
+           rule + "\n✅ Total courses scraped: 2 (after deduplication)\n" + rule + "\n";
+}
+
 std::string listing_target(const std::string& term, const std::string& subject) {
     return "/mod/pws/courses.cfm?campId=1&termId=" + term + "&subjId=" + subject;
 }
@@ -267,7 +275,7 @@ private slots:
         const std::string url = site.base_url() + listing_target("202603", "GEOG");
         QCOMPARE(site.requests().size(), std::size_t{1});
         QCOMPARE(site.requests().front().target, listing_target("202603", "GEOG"));
-        QCOMPARE(window.log(), header_lines("2026", "Fall (03)", "GEOG ", url) +
+        QCOMPARE(window.log(), header_lines("2026", "Fall (03)", "GEOG ", url) + scraper_lines(url) +
                                    "\n✓ Saved raw data to: corvane_course_calendar.json\n"
                                    "✓ Calendar saved to: corvane_course_calendar.html\n\n" +
                                    rule + "\n✅ SUCCESS!\n   📊 2 courses\n   📅 corvane_course_calendar.html\n" + rule + "\n");
@@ -315,9 +323,14 @@ private slots:
         QTest::keyClick(window.gui->subject_entry(), Qt::Key_Return);
         QVERIFY(all_runs_over());
 
-        QCOMPARE(window.log(), header_lines("2026", "Spring (01)", "GEOG", site + listing_target("202601", "GEOG")) +
-                                   "\n⚠️  WARNING: No courses found!\n"
-                                   "   The subject code might be invalid or no courses are offered.\n");
+        // The scraper's failure guidance comes between the header and the warning.
+        const std::string url = site + listing_target("202601", "GEOG");
+        QVERIFY2(window.log().startsWith(header_lines("2026", "Spring (01)", "GEOG", url) + "Fetching data from: " +
+                                         QString::fromStdString(url) + "\n❌ Error fetching URL: "),
+                 qPrintable(window.log()));
+        QVERIFY(window.log().contains(QStringLiteral("💡 THE CORVANE WEBSITE REQUIRES AUTHENTICATION\n")));
+        QVERIFY(window.log().endsWith(QStringLiteral("\n\n⚠️  WARNING: No courses found!\n"
+                                                     "   The subject code might be invalid or no courses are offered.\n")));
         QCOMPARE(window.status(), QStringLiteral("No courses found"));
         QCOMPARE(window.progress(), QStringLiteral("Fetching data from Corvane..."));
         QCOMPARE(window.desktop->shown(), QStringList());
@@ -398,8 +411,11 @@ private slots:
         QTRY_COMPARE(window.progress(), QStringLiteral("Fetching data from Corvane..."));
         QTRY_COMPARE(site.requests().size(), std::size_t{1});
 
+        const std::string first_url = site.base_url() + listing_target("202601", "GEOG");
+        QTRY_VERIFY(window.log().endsWith(QStringLiteral("Fetching data from: ") + QString::fromStdString(first_url) + "\n"));
         window.press(window.gui->cancel_button());
-        QVERIFY(window.log().endsWith(QStringLiteral("Starting scrape...\n\n\n⚠️  Scraping cancelled by user\n")));
+        QVERIFY(window.log().endsWith(QStringLiteral("Starting scrape...\n\nFetching data from: ") +
+                                      QString::fromStdString(first_url) + "\n\n⚠️  Scraping cancelled by user\n"));
         QCOMPARE(window.status(), QStringLiteral("Cancelled"));
         QCOMPARE(window.progress(), QStringLiteral("Fetching data from Corvane..."));
         QVERIFY(window.idle());
@@ -412,7 +428,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(ScraperGUI::running_workers(), 1, run_timeout_ms);
         QCoreApplication::sendPostedEvents();
         const std::string second_url = site.base_url() + listing_target("202601", "CSCI");
-        QCOMPARE(window.log(), header_lines("2026", "Spring (01)", "CSCI", second_url));
+        QCOMPARE(window.log(), header_lines("2026", "Spring (01)", "CSCI", second_url) + "Fetching data from: " +
+                                   QString::fromStdString(second_url) + "\n");
         QCOMPARE(window.status(), QStringLiteral("Scraping in progress..."));
         QVERIFY(window.running());
         QCOMPARE(window.desktop->shown(), QStringList());

@@ -1,4 +1,5 @@
-// A desktop for tests: answers the question box as told and records every box and opened address.
+// A desktop for tests: answers the question box and the file dialogs as told and records every
+// box, dialog and opened address.
 #pragma once
 
 #include <QString>
@@ -31,6 +32,15 @@ public:
         return browser_opens;
     }
 
+    QString choose_page_file(QWidget* /*parent*/, const QString& current) override {
+        page_dialogs.push_back(current);
+        return page_choice;
+    }
+    QStringList choose_saved_pages(QWidget* /*parent*/, const QString& folder) override {
+        saved_page_dialogs.push_back(folder);
+        return saved_pages_choice;
+    }
+
     // Each box as "kind | title | text", for comparing with readable failure output.
     [[nodiscard]] QStringList shown() const {
         QStringList lines;
@@ -44,6 +54,11 @@ public:
     bool browser_opens = true;
     std::vector<ShownBox> boxes;
     std::vector<QUrl> opened;
+
+    QString page_choice;             // the page dialog's answer; empty: cancelled
+    QStringList saved_pages_choice;  // the saved-pages dialog's answer; empty: cancelled
+    QStringList page_dialogs;        // where each page dialog started
+    QStringList saved_page_dialogs;  // the folder each saved-pages dialog opened in
 };
 
 }  // namespace corvane::testing

@@ -3,9 +3,9 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { writeFileSync } from 'node:fs';
 import path from 'node:path';
-import { course, makePage, launchBrowser, openPage, workDir } from './support/browser.mjs';
+import { course, makePage, launchBrowser, workDir } from './support/browser.mjs';
 import {
-  openOnEditTab, openEditTab, answerDialogs, workingList, markedCRNs, editCount, importCSV, exportSchedule, waitForToast,
+  openOnEditTab, workingList, markedCRNs, editCount, importCSV, exportSchedule, waitForToast,
   toastTexts, clearToasts, injectedElements,
 } from './support/edit.mjs';
 
@@ -30,7 +30,7 @@ function watchTabs(page) {
     const original = switchTab;
     window.tabLog = [];
     window.switchTab = (name) => {
-      tabLog.push({ name, at: performance.now() });
+      window.tabLog.push({ name, at: performance.now() });
       original(name);
     };
   });
@@ -116,7 +116,7 @@ test('import: CR LF, blank lines, defaults, every skip rule, the confirmation an
   assert.deepEqual(await markedCRNs(page), ['10', '20', '50']);
   assert.equal(await editCount(page), '3');
 
-  const tabs = await page.evaluate(() => tabLog);
+  const tabs = await page.evaluate(() => window.tabLog);
   assert.deepEqual(tabs.map((entry) => entry.name), ['room-conflicts', 'edit-schedule']);
   assert.ok(tabs[1].at - tabs[0].at >= 90, 'the edit tab returns after about 100 ms');
   assert.equal(await page.getAttribute('.tab-btn.active', 'data-tab'), 'edit-schedule');

@@ -1,9 +1,9 @@
 // Course editor dialog: time pickers, add and open, save checks and the saved record, delete, duplicate and the refresh.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { course, makePage, launchBrowser, openPage } from './support/browser.mjs';
+import { course, makePage, launchBrowser } from './support/browser.mjs';
 import {
-  openOnEditTab, openEditTab, answerDialogs, workingList, markedCRNs, editCount, waitForToast, fillEditor, saveEditor,
+  openOnEditTab, openEditTab, workingList, markedCRNs, editCount, waitForToast, fillEditor, saveEditor,
   openCourse, injectedElements,
 } from './support/edit.mjs';
 

@@ -1,9 +1,8 @@
 // Edit tab: the edit calendar's layout and blocks, its three filters with their status line, and the menus' closing.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { course, makePage, launchBrowser, openPage } from './support/browser.mjs';
-import {
- openOnEditTab, openEditTab, answerDialogs, openCourse, injectedElements } from './support/edit.mjs';
+import { course, makePage, launchBrowser } from './support/browser.mjs';
+import { openOnEditTab, openEditTab, openCourse, injectedElements } from './support/edit.mjs';
 
 let browser;
 before(async () => { browser = await launchBrowser(); });
@@ -46,11 +45,12 @@ test('the edit calendar draws the working list with the overlap layout, its own 
 
   const monday = Object.fromEntries((await columnBlocks(page, 'monday')).map((block) => [block.number, block]));
   assert.deepEqual(Object.keys(monday).sort(), ['A', 'B', 'C', 'Early']);
-  assert.deepEqual(monday.A, { number: 'A', top: '0px', height: '60px', left: '0%', width: 'calc(50% - 4px)' });
-  assert.deepEqual(monday.B, { number: 'B', top: '30px', height: '90px', left: '50%', width: 'calc(50% - 4px)' });
+  // The 8:00 AM course opens the calendar at 8:00 AM, so every top counts from there.
+  assert.deepEqual(monday.A, { number: 'A', top: '60px', height: '60px', left: '0%', width: 'calc(50% - 4px)' });
+  assert.deepEqual(monday.B, { number: 'B', top: '90px', height: '90px', left: '50%', width: 'calc(50% - 4px)' });
   // C overlaps B but not the anchor A, so it anchors a group of its own at full width.
-  assert.deepEqual(monday.C, { number: 'C', top: '90px', height: '60px', left: '0%', width: 'calc(100% - 4px)' });
-  assert.equal(monday.Early.top, '-60px');
+  assert.deepEqual(monday.C, { number: 'C', top: '150px', height: '60px', left: '0%', width: 'calc(100% - 4px)' });
+  assert.equal(monday.Early.top, '0px');
   assert.equal(monday.Early.height, '50px');
 
   for (const day of ['wednesday', 'friday']) {
@@ -58,7 +58,7 @@ test('the edit calendar draws the working list with the overlap layout, its own 
   }
   const late = await columnBlocks(page, 'thursday');
   assert.deepEqual(late.map(({ number, top, height }) => ({ number, top, height })),
-    [{ number: 'Late', top: '240px', height: '570px' }]);
+    [{ number: 'Late', top: '300px', height: '570px' }]);
 
   const tuesday = await columnBlocks(page, 'tuesday');
   assert.deepEqual(tuesday.map((block) => block.number), ['T1', 'T2', 'T3']);
@@ -66,14 +66,15 @@ test('the edit calendar draws the working list with the overlap layout, its own 
 
   assert.deepEqual(await shownCourses(page), ['A', 'B', 'C', 'Early', 'Late', 'T1', 'T2', 'T3']);
   const hours = await page.$$eval('#editTimeColumn .time-slot', (slots) => slots.map((slot) => slot.textContent));
-  assert.equal(hours.length, 13);
-  assert.deepEqual([hours[0], hours[3], hours[4], hours[12]], ['9:00 AM', '12:00 PM', '1:00 PM', '9:00 PM']);
+  // From 8:00 AM to the slot of 10:00 PM, which reaches the 10:30 PM end.
+  assert.equal(hours.length, 15);
+  assert.deepEqual([hours[0], hours[4], hours[5], hours[14]], ['8:00 AM', '12:00 PM', '1:00 PM', '10:00 PM']);
   assert.equal(await page.locator('#editCalendarBody .hour-line').count(), 0);
 
   // Entering the tab again rebuilds rather than adds.
   await page.click('.tab-btn[data-tab="all-courses"]');
   await openEditTab(page);
-  assert.equal(await page.locator('#editTimeColumn .time-slot').count(), 13);
+  assert.equal(await page.locator('#editTimeColumn .time-slot').count(), 15);
   assert.equal(await page.locator('#edit-monday .course-block').count(), 4);
   assert.deepEqual(errors, []);
 });

@@ -36,7 +36,7 @@ describe('hour column', () => {
 });
 
 describe('block geometry', () => {
-  test('one pixel per minute from 9:00 AM, unclamped above and below the grid', async (t) => {
+  test('one pixel per minute from the first hour, which an 8:00 AM course moves to 8:00 AM', async (t) => {
     const { page } = await openCourses(t, browser, [
       monday('AFTERNOON', '02:20PM', '03:35PM'),
       monday('EARLY', '08:00AM', '08:50AM'),
@@ -45,14 +45,14 @@ describe('block geometry', () => {
     ]);
     const geometry = (await blocksIn(page, 'monday')).map((b) => [b.number, b.top, b.height, b.left, b.width]);
     assert.deepEqual(geometry, [
-      ['EARLY', '-60px', '50px', '0%', 'calc(100% - 4px)'],
-      ['NOON', '180px', '50px', '0%', 'calc(100% - 4px)'],
-      ['AFTERNOON', '320px', '75px', '0%', 'calc(100% - 4px)'],
-      ['LATE', '750px', '60px', '0%', 'calc(100% - 4px)'],
+      ['EARLY', '0px', '50px', '0%', 'calc(100% - 4px)'],
+      ['NOON', '240px', '50px', '0%', 'calc(100% - 4px)'],
+      ['AFTERNOON', '380px', '75px', '0%', 'calc(100% - 4px)'],
+      ['LATE', '810px', '60px', '0%', 'calc(100% - 4px)'],
     ]);
     const box = await page.locator('#monday .course-block').nth(2).boundingBox();
     const column = await page.locator('#monday').boundingBox();
-    assert.equal(Math.round(box.y - column.y), 320);
+    assert.equal(Math.round(box.y - column.y), 380);
     assert.equal(Math.round(box.height), 75);
   });
 

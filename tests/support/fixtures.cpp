@@ -8,10 +8,6 @@
 
 namespace corvane::testing {
 
-std::filesystem::path fixture_path(const std::string& name) {
-    return std::filesystem::path(CORVANE_FIXTURES_DIR) / name;
-}
-
 std::string read_file(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {

@@ -1,4 +1,4 @@
-// Fixture helpers: files under tests/fixtures and a builder of listing pages shaped like the site's.
+// Fixture helpers: sample records, a builder of listing pages shaped like the site's, and temporary folders.
 #pragma once
 
 #include <filesystem>
@@ -9,7 +9,6 @@
 
 namespace corvane::testing {
 
-std::filesystem::path fixture_path(const std::string& name);
 std::string read_file(const std::filesystem::path& path);
 
 // A complete record (GEOG 1001, MW 02:20PM - 03:35PM, Harlow Hall 204) with this CRN and title.

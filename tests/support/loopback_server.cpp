@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <chrono>
 #include <stdexcept>
 
 #include <arpa/inet.h>
@@ -81,7 +82,22 @@ std::string LoopbackServer::base_url() const {
 
 std::vector<HttpExchange> LoopbackServer::requests() const {
     const std::lock_guard lock(mutex_);
-    return requests_;
+    std::vector<HttpExchange> read;
+    for (const auto& slot : slots_) {
+        if (slot.filled) {
+            read.push_back(slot.exchange);
+        }
+    }
+    return read;
+}
+
+void LoopbackServer::record(std::size_t slot, HttpExchange exchange) {
+    const std::lock_guard lock(mutex_);
+    if (slot >= slots_.size()) {
+        slot = slots_.size();
+        slots_.emplace_back();
+    }
+    slots_[slot] = {true, std::move(exchange)};
 }
 
 void LoopbackServer::stop() {
@@ -118,29 +134,42 @@ void LoopbackServer::accept_loop() {
         if ((watched[0].revents & POLLIN) != 0) {
             const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
             if (connection >= 0) {
+                ++connections_;
                 const std::lock_guard lock(mutex_);
-                workers_.emplace_back([this, connection] { serve(connection); });
+                // The first request's place is taken now, in accept order, not when its thread reads it.
+                const std::size_t slot = slots_.size();
+                slots_.emplace_back();
+                workers_.emplace_back([this, connection, slot] { serve(connection, slot); });
             }
         }
     }
 }
 
-void LoopbackServer::serve(int connection) {
-    std::string request;
+bool LoopbackServer::read_request(int connection, std::string& pending, std::string& head) {
     char buffer[4096];
-    while (request.find("\r\n\r\n") == std::string::npos && request.size() < (1 << 20)) {
+    while (pending.find("\r\n\r\n") == std::string::npos && pending.size() < (1 << 20)) {
         pollfd watched[2] = {{connection, POLLIN, 0}, {wake_[0], POLLIN, 0}};
         if (::poll(watched, 2, 5000) <= 0 || (watched[1].revents & POLLIN) != 0) {
-            ::close(connection);
-            return;
+            return false;
         }
         const ssize_t n = ::recv(connection, buffer, sizeof buffer, 0);
         if (n <= 0) {
-            ::close(connection);
-            return;
+            return false;
         }
-        request.append(buffer, static_cast<std::size_t>(n));
+        pending.append(buffer, static_cast<std::size_t>(n));
     }
+    const auto end = pending.find("\r\n\r\n");
+    if (end == std::string::npos) {
+        return false;
+    }
+    head = pending.substr(0, end + 2);
+    pending.erase(0, end + 4);
+    return true;
+}
+
+namespace {
+
+HttpExchange parse_head(const std::string& request) {
     HttpExchange exchange;
     const auto line_end = request.find("\r\n");
     const std::string request_line = request.substr(0, line_end);
@@ -164,28 +193,77 @@ void LoopbackServer::serve(int connection) {
         }
         at = end + 2;
     }
-    {
-        const std::lock_guard lock(mutex_);
-        requests_.push_back(exchange);
-    }
-    const HttpReply reply = handler_(exchange);
-    if (reply.delay.count() > 0) {
-        pollfd wake{wake_[0], POLLIN, 0};
-        if (::poll(&wake, 1, static_cast<int>(reply.delay.count())) != 0) {
-            ::close(connection);
-            return;
+    return exchange;
+}
+
+// True when the client has closed its side (nothing more to read).
+bool client_closed(int connection) {
+    char byte = 0;
+    return ::recv(connection, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+}
+
+}  // namespace
+
+void LoopbackServer::serve(int connection, std::size_t first_slot) {
+    std::string pending;
+    std::size_t slot = first_slot;
+    for (;;) {
+        std::string head;
+        if (!read_request(connection, pending, head)) {
+            break;
+        }
+        const HttpExchange exchange = parse_head(head);
+        record(slot, exchange);
+        slot = static_cast<std::size_t>(-1);  // later requests on this connection go to the end
+        const int now_open = ++open_;
+        for (int seen = max_open_; now_open > seen && !max_open_.compare_exchange_weak(seen, now_open);) {
+        }
+        const HttpReply reply = handler_(exchange);
+        if (reply.delay.count() > 0) {
+            // Waits for the delay, the server stopping, or the client giving up.
+            pollfd watched[2] = {{wake_[0], POLLIN, 0}, {connection, POLLIN, 0}};
+            const auto until = std::chrono::steady_clock::now() + reply.delay;
+            for (;;) {
+                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+                if (left.count() <= 0) {
+                    break;
+                }
+                if (::poll(watched, 2, static_cast<int>(left.count())) == 0) {
+                    break;
+                }
+                if ((watched[0].revents & POLLIN) != 0) {
+                    --open_;
+                    ::close(connection);
+                    return;
+                }
+                if (watched[1].revents != 0 && client_closed(connection)) {
+                    ++abandoned_;
+                    --open_;
+                    ::close(connection);
+                    return;
+                }
+                if (watched[1].revents != 0) {
+                    watched[1].events = 0;  // a next request waits; it is read after this answer
+                }
+            }
+        }
+        const bool keep = keep_alive_;
+        std::string response = "HTTP/1.1 " + std::to_string(reply.status) + " " + reason(reply.status) + "\r\n";
+        if (!reply.content_type.empty()) {
+            response += "Content-Type: " + reply.content_type + "\r\n";
+        }
+        for (const auto& [name, value] : reply.headers) {
+            response += name + ": " + value + "\r\n";
+        }
+        response += "Content-Length: " + std::to_string(reply.body.size()) + "\r\nConnection: " +
+                    (keep ? "keep-alive" : "close") + "\r\n\r\n";
+        response += reply.body;
+        --open_;
+        send_all(connection, response);
+        if (!keep) {
+            break;
         }
     }
-    std::string response = "HTTP/1.1 " + std::to_string(reply.status) + " " + reason(reply.status) + "\r\n";
-    if (!reply.content_type.empty()) {
-        response += "Content-Type: " + reply.content_type + "\r\n";
-    }
-    for (const auto& [name, value] : reply.headers) {
-        response += name + ": " + value + "\r\n";
-    }
-    response += "Content-Length: " + std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
-    response += reply.body;
-    send_all(connection, response);
     ::shutdown(connection, SHUT_WR);
     ::close(connection);
 }

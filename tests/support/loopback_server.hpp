@@ -41,20 +41,43 @@ public:
 
     [[nodiscard]] int port() const { return port_; }
     [[nodiscard]] std::string base_url() const;  // "http://127.0.0.1:PORT"
+    // Requests read so far, in the order their connections were accepted (then in order on each
+    // connection), so requests sent one after another are listed in the order sent.
     [[nodiscard]] std::vector<HttpExchange> requests() const;
+    // The most requests that were read and not yet answered at the same moment.
+    [[nodiscard]] int max_open_requests() const { return max_open_; }
+    // Requests whose client closed the connection before the answer was sent.
+    [[nodiscard]] int abandoned_requests() const { return abandoned_; }
+    // Connections accepted so far.
+    [[nodiscard]] int connections() const { return connections_; }
+    // Answers with "Connection: keep-alive" and serves further requests on the same connection.
+    void keep_connections_open(bool keep) { keep_alive_ = keep; }
     void stop();
 
 private:
+    struct Slot {
+        bool filled = false;
+        HttpExchange exchange;
+    };
+
     void accept_loop();
-    void serve(int connection);
+    void serve(int connection, std::size_t first_slot);
+    // Reads one request's head; false when the client closed or the server stops.
+    bool read_request(int connection, std::string& pending, std::string& head);
+    void record(std::size_t slot, HttpExchange exchange);
 
     Handler handler_;
     int listener_ = -1;
     int port_ = 0;
     int wake_[2] = {-1, -1};
     std::atomic<bool> stopping_{false};
+    std::atomic<bool> keep_alive_{false};
+    std::atomic<int> open_{0};
+    std::atomic<int> max_open_{0};
+    std::atomic<int> abandoned_{0};
+    std::atomic<int> connections_{0};
     mutable std::mutex mutex_;
-    std::vector<HttpExchange> requests_;
+    std::vector<Slot> slots_;
     std::vector<std::thread> workers_;
     std::thread acceptor_;
 };

@@ -1,0 +1,93 @@
+// ESLint settings for the calendar page's script (page/script) and the browser tests (tests/page).
+import { readdirSync, readFileSync } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import js from '@eslint/js';
+import { Linter } from 'eslint';
+import globals from 'globals';
+
+const root = path.dirname(fileURLToPath(import.meta.url));
+const scriptFolder = 'page/script';
+
+// The page's script files are joined into one classic script, so every top-level name of one file is
+// a global of the others, and the markup's inline handlers call functions by name. The names are read
+// from the files themselves, so a new file or function needs no change here.
+function topLevelNames(source) {
+  const names = new Map();
+  const collector = {
+    rules: {
+      names: {
+        create: (context) => ({
+          Program(node) {
+            for (const variable of context.sourceCode.getScope(node).variables) {
+              const kind = variable.defs[0]?.kind ?? variable.defs[0]?.type;
+              if (kind) names.set(variable.name, kind === 'var' || kind === 'let' ? 'writable' : 'readonly');
+            }
+          },
+        }),
+      },
+    },
+  };
+  const messages = new Linter().verify(source, {
+    languageOptions: { ecmaVersion: 'latest', sourceType: 'script' },
+    plugins: { collector },
+    rules: { 'collector/names': 'error' },
+  });
+  // A file that does not parse gets its own parse error from the real run; it contributes no names.
+  return messages.some((message) => message.fatal) ? new Map() : names;
+}
+
+const scriptFiles = readdirSync(path.join(root, scriptFolder)).filter((name) => name.endsWith('.js')).sort();
+const namesByFile = new Map(
+  scriptFiles.map((name) => [name, topLevelNames(readFileSync(path.join(root, scriptFolder, name), 'utf8'))]),
+);
+
+// What the document declares before the script: the data and the export template.
+const documentGlobals = { courses: 'readonly', EXPORT_TEMPLATE_B64: 'readonly' };
+
+// Elements with an id are also window properties; tests reach the page's fields that way.
+const elementIds = Object.fromEntries(
+  [...readFileSync(path.join(root, 'page/calendar.html'), 'utf8').matchAll(/\sid="([A-Za-z_$][\w$]*)"/g)]
+    .map(([, id]) => [id, 'readonly']),
+);
+
+const allPageNames = Object.fromEntries([...namesByFile.values()].flatMap((names) => [...names]));
+
+// Each file sees the names of the other files as globals, so declaring a name twice across files (an
+// error once they are joined) is reported as a redeclaration.
+const pageScriptConfigs = scriptFiles.map((file) => {
+  const others = {};
+  for (const [name, names] of namesByFile) {
+    if (name !== file) Object.assign(others, Object.fromEntries(names));
+  }
+  return {
+    files: [`${scriptFolder}/${file}`],
+    languageOptions: { globals: { ...others } },
+  };
+});
+
+export default [
+  js.configs.recommended,
+  {
+    files: [`${scriptFolder}/*.js`],
+    languageOptions: {
+      ecmaVersion: 'latest',
+      sourceType: 'script',
+      globals: { ...globals.browser, ...documentGlobals },
+    },
+    rules: {
+      // Top-level names are the page's interface: the markup and the other files use them.
+      'no-unused-vars': ['error', { vars: 'local' }],
+    },
+  },
+  ...pageScriptConfigs,
+  {
+    files: ['tests/page/**/*.mjs'],
+    languageOptions: {
+      ecmaVersion: 'latest',
+      sourceType: 'module',
+      // Callbacks handed to page.evaluate run in the page, beside its script.
+      globals: { ...globals.node, ...globals.browser, ...elementIds, ...documentGlobals, ...allPageNames },
+    },
+  },
+];

@@ -1,0 +1,271 @@
+// Instructor double-booking: detection, signatures, the report section under the room report, ignoring, and the grid's marks.
+
+const PLACEHOLDER_INSTRUCTORS = new Set(['', 'tba', 'tbd', 'staff']);
+const WEEKDAY_LETTERS = 'MTWRF';
+const RESET_INSTRUCTOR_CONFLICTS_QUESTION =
+    'Are you sure you want to reset all ignored instructor conflicts? This will show all instructor conflicts again.';
+const RESET_EDIT_INSTRUCTOR_CONFLICTS_QUESTION =
+    'Are you sure you want to reset all ignored instructor conflicts? They will all be shown again.';
+
+// Whether the section also shows its ignored cards (dimmed, with "↶ Show"); off at load.
+let revealIgnoredInstructorConflicts = false;
+// Courses of the page standing in an instructor conflict that is not ignored; the grid marks them.
+let instructorConflictMarks = new Set();
+
+// ---- Detection ----
+
+// The person a name stands for: white space trimmed and collapsed; null for a placeholder.
+function instructorPerson(name) {
+    const person = textOf(name).replace(/\s+/g, ' ').trim();
+    return PLACEHOLDER_INSTRUCTORS.has(person.toLowerCase()) ? null : person;
+}
+
+function roomIsUnspecified(course) {
+    return hasNoRoom(course) || hasUnspecifiedRoom(course);
+}
+
+// Where a course meets as combined sections compare it: its room key, or null without a room.
+function combinedRoomKey(course) {
+    return roomIsUnspecified(course) ? null : normalizeRoomKey(course.building, course.room);
+}
+
+// Combined or cross-listed sections are one class: the same times in the same room, or both
+// without a room. Takes meetings carrying start, end and room (combinedRoomKey).
+function isSameClass(a, b) {
+    return a.start === b.start && a.end === b.end && a.room === b.room;
+}
+
+// Every clashing pair of the list: same person, a shared weekday, strictly overlapping minutes, not
+// one class. Each person's meetings are sorted by day and start; one pass then compares a meeting
+// only with the earlier meetings of its day that are still running, so the cost grows with
+// n log n plus the clashes found, not with the square of a person's courses.
+// Returns { person, a, b, day } with a before b in list order and day a weekday letter.
+function instructorClashPairs(list) {
+    const byPerson = new Map();
+    list.forEach((course, index) => {
+        const person = instructorPerson(course.instructor);
+        if (person === null) return;
+        const time = course.time || {};
+        const start = timeToMinutes(time.start);
+        const end = timeToMinutes(time.end);
+        if (!(start < end)) return;
+        const letters = new Set([...textOf(course.days)].filter((letter) => WEEKDAY_LETTERS.includes(letter)));
+        if (letters.size === 0) return;
+        if (!byPerson.has(person)) byPerson.set(person, []);
+        const meetings = byPerson.get(person);
+        const room = combinedRoomKey(course);
+        for (const letter of letters) {
+            meetings.push({ course, index, day: WEEKDAY_LETTERS.indexOf(letter), start, end, room });
+        }
+    });
+
+    const pairs = [];
+    for (const [person, meetings] of byPerson) {
+        meetings.sort((x, y) => x.day - y.day || x.start - y.start || x.index - y.index);
+        let running = [];
+        let day = -1;
+        for (const meeting of meetings) {
+            if (meeting.day !== day) {
+                day = meeting.day;
+                running = [];
+            }
+            // Sorted by start, so a meeting over by now is over for every later one too.
+            running = running.filter((earlier) => earlier.end > meeting.start);
+            for (const earlier of running) {
+                if (earlier.course === meeting.course || isSameClass(earlier, meeting)) continue;
+                const [a, b] = earlier.index < meeting.index ? [earlier, meeting] : [meeting, earlier];
+                pairs.push({ person, a: a.course, b: b.course, day: WEEKDAY_LETTERS[day] });
+            }
+            running.push(meeting);
+        }
+    }
+    return pairs;
+}
+
+// Conflict groups of the list: per person, the courses linked by clashes, with the weekdays on
+// which they clash. Ordered by person (code-unit order), then by each group's first course in the
+// list; courses in list order, days in weekday order.
+function findInstructorConflicts(list) {
+    const position = new Map(list.map((course, index) => [course, index]));
+    // Union-find over the clashing courses, by size and with path halving.
+    const parent = new Map();
+    const size = new Map();
+    const root = (course) => {
+        let top = course;
+        while (parent.get(top) !== top) {
+            parent.set(top, parent.get(parent.get(top)));
+            top = parent.get(top);
+        }
+        return top;
+    };
+    const pairs = instructorClashPairs(list);
+    for (const { a, b } of pairs) {
+        for (const course of [a, b]) {
+            if (!parent.has(course)) {
+                parent.set(course, course);
+                size.set(course, 1);
+            }
+        }
+        let rootA = root(a);
+        let rootB = root(b);
+        if (rootA === rootB) continue;
+        if (size.get(rootA) < size.get(rootB)) [rootA, rootB] = [rootB, rootA];
+        parent.set(rootB, rootA);
+        size.set(rootA, size.get(rootA) + size.get(rootB));
+    }
+    const groups = new Map();
+    for (const { person, a, b, day } of pairs) {
+        const top = root(a);
+        if (!groups.has(top)) groups.set(top, { instructor: person, days: new Set(), courses: new Set([a, b]) });
+        const group = groups.get(top);
+        group.days.add(day);
+        group.courses.add(a);
+        group.courses.add(b);
+    }
+    return [...groups.values()]
+        .map((group) => ({
+            instructor: group.instructor,
+            days: [...WEEKDAY_LETTERS].filter((letter) => group.days.has(letter)).join(''),
+            courses: [...group.courses].sort((x, y) => position.get(x) - position.get(y)),
+        }))
+        .sort((x, y) => compareCodeUnits(x.instructor, y.instructor)
+            || position.get(x.courses[0]) - position.get(y.courses[0]));
+}
+
+function detectInstructorConflicts() {
+    instructorConflicts = findInstructorConflicts(courses);
+    refreshInstructorConflictMarks();
+    return instructorConflicts;
+}
+
+// Instructor, clash days, then all CRNs in code-unit order.
+function getInstructorConflictSignature(group) {
+    const crns = group.courses.map((course) => textOf(course.crn)).sort(compareCodeUnits);
+    return [textOf(group.instructor), textOf(group.days), crns.join('-')].join('_');
+}
+
+// ---- Marks in the main grid ----
+
+function refreshInstructorConflictMarks() {
+    instructorConflictMarks = new Set();
+    for (const group of instructorConflicts) {
+        if (ignoredInstructorConflicts.has(getInstructorConflictSignature(group))) continue;
+        for (const course of group.courses) instructorConflictMarks.add(course);
+    }
+}
+
+function isMarkedAsInstructorConflict(course) {
+    return instructorConflictMarks.has(course);
+}
+
+// ---- Cards ----
+
+// One card: instructor, clash days and the courses with their times and rooms. `id` is the card's
+// id, `ignored` whether its signature is ignored, `onToggle(signature)` the ignore button's action.
+function instructorConflictCard(group, { id, ignored, onToggle }) {
+    const signature = getInstructorConflictSignature(group);
+    const card = buildElement('div', {
+        className: ignored ? 'instructor-conflict conflict-hidden' : 'instructor-conflict',
+        attrs: { id, 'data-signature': signature, 'data-instructor': group.instructor },
+    });
+    const button = buildElement('button', {
+        className: 'conflict-ignore-btn',
+        text: ignored ? '↶ Show' : '✕ Ignore',
+        attrs: { type: 'button' },
+    });
+    // The signature travels as data, read back from the card it belongs to.
+    button.addEventListener('click', () => onToggle(card.dataset.signature));
+    appendChildren(card, [
+        button,
+        conflictCardHeader(group.instructor, group.courses.length, ignored, '👤'),
+        buildElement('p', { className: 'instructor-conflict-days' },
+            'These courses are taught by the same instructor at overlapping times on ',
+            buildElement('strong', { text: expandDays(group.days) })),
+        buildElement('div', { className: 'conflict-courses' }, group.courses.map((course) =>
+            buildElement('div', { className: 'conflict-course-item' },
+                buildElement('div', {
+                    className: 'conflict-course-header',
+                    text: `${textOf(course.course_number)} - ${textOf(course.title)}`,
+                }),
+                buildElement('div', { className: 'conflict-course-details' }, labelledLines([
+                    [['CRN:', course.crn], ['Time:', (course.time || {}).raw], ['Days:', expandDays(course.days)]],
+                    [['Room:', `${textOf(course.building)} ${textOf(course.room)}`]],
+                ]))))),
+    ]);
+    return card;
+}
+
+// Summary, cards and ignored-card controls of one list of groups into `content`. Returns whether
+// ignored cards stay revealed.
+function appendInstructorConflictCards(content, groups, { ignoredSet, idPrefix, revealed, onToggle, onReset, onReveal }) {
+    const count = groups.length;
+    content.appendChild(summaryBox({ background: '#fff4e5', border: '#f57c00' },
+        `⚠️ Found ${count} instructor ${plural(count, 'conflict')}`,
+        'The following instructors are booked into classes at overlapping times:'));
+    let hiddenCount = 0;
+    groups.forEach((group, index) => {
+        const ignored = ignoredSet.has(getInstructorConflictSignature(group));
+        const card = instructorConflictCard(group, { id: `${idPrefix}${index}`, ignored, onToggle });
+        if (ignored) {
+            hiddenCount++;
+            if (revealed) revealIgnoredCard(card);
+        }
+        content.appendChild(card);
+    });
+    return appendIgnoredControls(content, {
+        ignoredCount: ignoredSet.size,
+        hiddenCount,
+        revealed,
+        onReset,
+        onToggle: onReveal,
+        noun: 'instructor conflicts',
+    });
+}
+
+// ---- Report section on the Room Conflicts tab ----
+
+function detectAndDisplayInstructorConflicts() {
+    detectInstructorConflicts();
+    const section = document.getElementById('instructorConflicts');
+    if (!section) return;
+    const content = document.createDocumentFragment();
+    content.appendChild(buildElement('h3', { className: 'instructor-conflicts-title', text: '👤 Instructor Conflicts' }));
+    if (instructorConflicts.length === 0) {
+        revealIgnoredInstructorConflicts = false;
+        content.appendChild(buildElement('div', {
+            className: 'no-conflicts',
+            text: '✅ No instructor conflicts detected! No instructor teaches two classes at once.',
+        }));
+    } else {
+        revealIgnoredInstructorConflicts = appendInstructorConflictCards(content, instructorConflicts, {
+            ignoredSet: ignoredInstructorConflicts,
+            idPrefix: 'instructor-conflict-',
+            revealed: revealIgnoredInstructorConflicts,
+            onToggle: (signature) => toggleIgnoreInstructorConflict(signature),
+            onReset: () => resetIgnoredInstructorConflicts(),
+            onReveal: () => {
+                revealIgnoredInstructorConflicts = !revealIgnoredInstructorConflicts;
+                detectAndDisplayInstructorConflicts();
+            },
+        });
+    }
+    section.replaceChildren(content);
+}
+
+function toggleIgnoreInstructorConflict(signature) {
+    const key = textOf(signature);
+    if (ignoredInstructorConflicts.has(key)) ignoredInstructorConflicts.delete(key);
+    else ignoredInstructorConflicts.add(key);
+    storeSignatures(IGNORED_INSTRUCTOR_CONFLICTS_KEY, ignoredInstructorConflicts);
+    detectAndDisplayInstructorConflicts();
+    applyFilters();
+}
+
+function resetIgnoredInstructorConflicts() {
+    if (!confirm(RESET_INSTRUCTOR_CONFLICTS_QUESTION)) return;
+    ignoredInstructorConflicts.clear();
+    forgetStoredSignatures(IGNORED_INSTRUCTOR_CONFLICTS_KEY);
+    detectAndDisplayInstructorConflicts();
+    applyFilters();
+    showToast('↶ All ignored instructor conflicts have been reset', 'info');
+}

@@ -1,0 +1,114 @@
+#include "scrape_pipeline.hpp"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "calendar_page.hpp"
+#include "saved_page.hpp"
+#include "settings.hpp"
+
+namespace corvane {
+
+namespace {
+
+const std::string rule(70, '=');
+
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+}  // namespace
+
+std::string term_id_of(const std::string& url) {
+    static constexpr std::string_view marker = "termId=";
+    const auto at = url.find(marker);
+    if (at == std::string::npos) {
+        return {};
+    }
+    const auto start = at + marker.size();
+    return url.substr(start, url.find_first_of("&#", start) - start);
+}
+
+void check_one_term(const std::vector<std::string>& urls) {
+    for (const auto& url : urls) {
+        if (term_id_of(url) != term_id_of(urls.front())) {
+            const auto shown = [](const std::string& u) {
+                const std::string term = term_id_of(u);
+                return term.empty() ? std::string("no termId") : "termId=" + term;
+            };
+            throw std::runtime_error("the listing URLs name different terms (" + shown(urls.front()) + " and " +
+                                     shown(url) + "); one calendar holds one term");
+        }
+    }
+}
+
+std::pair<std::optional<std::string>, std::optional<std::string>> term_of(const std::string& url) {
+    static constexpr std::string_view marker = "termId=";
+    for (auto at = url.find(marker); at != std::string::npos; at = url.find(marker, at + 1)) {
+        const std::string digits = url.substr(at + marker.size(), 6);
+        if (digits.size() == 6 && std::all_of(digits.begin(), digits.end(), is_digit)) {
+            return {digits.substr(0, 4), digits.substr(4, 2)};
+        }
+    }
+    return {std::nullopt, std::nullopt};
+}
+
+ScrapeResult run_scrape_pipeline(const ScrapeRequest& request, ProgressSink& sink, const CancelFlag& cancel) {
+    const ScrapeSources& sources = request.sources;
+    const bool from_saved_pages = !sources.saved_pages.empty();
+
+    CourseScraper::Options options;
+    options.sink = &sink;
+    options.cancel = cancel;
+    options.fetch_concurrency = request.fetch_concurrency != 0 ? request.fetch_concurrency : fetch_concurrency();
+    if (options.fetch_concurrency < 1 || options.fetch_concurrency > max_fetch_concurrency) {
+        throw std::runtime_error("The fetch concurrency must be from 1 to " + std::to_string(max_fetch_concurrency));
+    }
+    if (!from_saved_pages) {
+        check_one_term(sources.listing_urls);
+    }
+
+    // Every saved page is read before anything is parsed or written, so one bad file stops the
+    // run with nothing done.
+    std::vector<CourseScraper::SavedPage> pages;
+    for (const auto& path : sources.saved_pages) {
+        throw_if_cancelled(cancel);
+        std::string text = read_saved_page(path);
+        if (text.empty() && sources.saved_pages.size() > 1) {
+            throw std::runtime_error("'" + path + "' is empty, not a saved listing page");
+        }
+        pages.push_back({path, std::move(text)});
+    }
+    CourseScraper scraper(from_saved_pages ? std::vector<std::string>{} : sources.listing_urls, std::move(pages),
+                          options);
+    throw_if_cancelled(cancel);
+
+    sink.line("Starting scrape...");
+    sink.line("");
+    ScrapeResult result;
+    result.courses = scraper.scrape();
+    result.pages_read = scraper.pages_read();
+    result.duplicate_rows = scraper.duplicate_rows();
+    result.fetch_failed = scraper.fetch_failed();
+    throw_if_cancelled(cancel);
+    if (result.courses.empty()) {
+        return result;
+    }
+
+    sink.line("");
+    scraper.save_to_json(request.course_file);
+    result.written.push_back(request.course_file);
+    throw_if_cancelled(cancel);
+    generate_html_calendar(result.courses, request.calendar_page, request.year, request.semester, sink);
+    result.written.push_back(request.calendar_page);
+
+    sink.line("");
+    sink.line(rule);
+    sink.line("✅ SUCCESS!");
+    sink.line("   📊 " + std::to_string(result.courses.size()) + " courses");
+    sink.line("   📅 " + request.calendar_page);
+    sink.line(rule);
+    return result;
+}
+
+}  // namespace corvane

@@ -1,0 +1,43 @@
+// axe-core over the page: no serious or critical violations on any tab or with either dialog open.
+import { before, after, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import AxeBuilder from '@axe-core/playwright';
+import { launchBrowser } from './support/browser.mjs';
+import { openCourses, assertNoPageErrors } from './support/view.mjs';
+import { records } from './support/a11y.mjs';
+
+let browser;
+before(async () => { browser = await launchBrowser(); });
+after(() => browser.close());
+
+async function seriousViolations(page) {
+  const result = await new AxeBuilder({ page }).analyze();
+  return result.violations
+    .filter((violation) => violation.impact === 'serious' || violation.impact === 'critical')
+    .map((violation) => `${violation.id}: ${violation.nodes.map((node) => node.target.join(' ')).slice(0, 5).join(', ')}`);
+}
+
+describe('axe-core', () => {
+  test('no serious or critical violations on the four tabs and with either dialog open', async (t) => {
+    const { page, errors } = await openCourses(t, browser, records);
+    const found = {};
+    for (const tab of ['all-courses', 'planning-mode', 'room-conflicts', 'edit-schedule']) {
+      await page.click(`.tab-btn[data-tab="${tab}"]`);
+      found[tab] = await seriousViolations(page);
+    }
+    await page.click('.tab-btn[data-tab="all-courses"]');
+    await page.locator('#monday .course-block').first().click();
+    await page.locator('#modal').waitFor({ state: 'visible' });
+    found.details = await seriousViolations(page);
+    await page.keyboard.press('Escape');
+    await page.click('.tab-btn[data-tab="edit-schedule"]');
+    await page.locator('#edit-monday .course-block').first().click();
+    await page.locator('#editModal').waitFor({ state: 'visible' });
+    found.editor = await seriousViolations(page);
+    assert.deepEqual(found, {
+      'all-courses': [], 'planning-mode': [], 'room-conflicts': [], 'edit-schedule': [], details: [], editor: [],
+    });
+    assertNoPageErrors(errors);
+  });
+});
+
