@@ -88,19 +88,25 @@ test('every block of the printed grid lies inside the page with its course numbe
     const pageBox = { left: 0, right: 980, top: 0, bottom: 740 };
     const inside = (inner, outer) => inner.left >= outer.left - 0.5 && inner.right <= outer.right + 0.5
       && inner.top >= outer.top - 0.5 && inner.bottom <= outer.bottom + 0.5;
+    // "GEOG 1001" may break at its space and "09:05AM" before "AM", but a word is not split further.
+    const lineCount = (element) => {
+      const range = document.createRange();
+      range.selectNodeContents(element);
+      return new Set([...range.getClientRects()].map((rect) => Math.round(rect.top))).size;
+    };
     const blocks = [...document.querySelectorAll('#all-courses-tab .course-block')];
     return {
       count: blocks.length,
       outside: blocks.filter((block) => !inside(block.getBoundingClientRect(), pageBox))
         .map((block) => block.getAttribute('aria-label')),
-      // Eleven sections side by side in one hour leave a block too narrow for any legible number; from
-      // 40 printed pixels on, the number and the start time must stand whole.
-      wide: blocks.filter((block) => block.getBoundingClientRect().width >= 40).length,
+      // Eleven sections side by side in one hour leave a block about 20 printed pixels wide: even there
+      // the number and the start time must stand whole.
+      narrowest: Math.min(...blocks.map((block) => block.getBoundingClientRect().width)),
       cut: blocks.filter((block) => {
         const box = block.getBoundingClientRect();
-        if (box.width < 40) return false;
         return [block.querySelector('.course-number'), block.querySelector('.course-time')].some((part) =>
-          !inside(part.getBoundingClientRect(), box) || part.scrollWidth > part.clientWidth + 1);
+          !inside(part.getBoundingClientRect(), box) || part.scrollWidth > part.clientWidth + 1
+          || part.scrollHeight > part.clientHeight + 1 || lineCount(part) > 2);
       }).map((block) => block.getAttribute('aria-label')),
       smallest: Math.min(...blocks.map((block) => {
         const number = block.querySelector('.course-number');
@@ -111,7 +117,7 @@ test('every block of the printed grid lies inside the page with its course numbe
   const meetings = sampleCourses.reduce((sum, c) => sum + [...c.days].filter((d) => 'MTWRF'.includes(d)).length, 0);
   assert.equal(report.count, meetings);
   assert.deepEqual(report.outside, []);
-  assert.ok(report.wide > meetings / 3, `only ${report.wide} blocks of ${meetings} are 40 px wide`);
+  assert.ok(report.narrowest < 25, 'the sample no longer has a crowded hour to print');
   assert.deepEqual(report.cut, []);
   assert.ok(report.smallest >= 7, `course numbers printed at ${report.smallest}px`);
 });
