@@ -25,12 +25,17 @@ function csvOf(courses) {
     c.days, c.time.start, c.time.end, c.building, c.room, c.dates].map(cell).join(','))].join('\n');
 }
 
-// The import re-enters the edit tab after a fixed pause; timed are the parse and the re-entry with its layout.
-function timeImport(text) {
+// The import re-enters the edit tab after a fixed pause; timed are the parse up to any confirmation, and
+// the re-entry with its layout. `which` is "csv" or "xlsx"; `text` the file, or the page's prepared one.
+function timeImport({ which, text }) {
   return new Promise((resolve) => {
     const original = switchTab;
-    let parsed = 0;
+    let parsed = null;
     const start = performance.now();
+    window.confirm = () => {
+      parsed = performance.now() - start;
+      return true;
+    };
     window.switchTab = (name) => {
       if (name !== 'edit-schedule') {
         original(name);
@@ -42,8 +47,9 @@ function timeImport(text) {
       window.switchTab = original;
       resolve(parsed + (performance.now() - rebuild));
     };
-    importScheduleCSV(text);
-    parsed = performance.now() - start;
+    if (which === 'xlsx') importScheduleSpreadsheet(text ?? benchWorkbook);
+    else importScheduleCSV(text ?? benchCSV);
+    parsed ??= performance.now() - start;
   });
 }
 
@@ -68,7 +74,7 @@ async function measure(browser, size, csv) {
   }
   const groups = await page.evaluate(() => detectEditModeConflicts().length);
   for (let run = 0; run < RUNS; run++) {
-    (samples['import a 3,000-row CSV (in script)'] ??= []).push(await page.evaluate(timeImport, csv));
+    (samples['import a 3,000-row CSV (in script)'] ??= []).push(await page.evaluate(timeImport, { which: 'csv', text: csv }));
     await settle(page);
   }
   await context.close();
@@ -95,28 +101,7 @@ async function measureSpreadsheet(browser, size) {
         else downloadFile(buildScheduleCSV(editedCourses), 'bench.csv', 'text/csv');
         return performance.now() - start;
       }, kind));
-      times[`${kind}Import`].push(await page.evaluate((which) => new Promise((resolve) => {
-        const original = switchTab;
-        let parsed = 0;
-        const start = performance.now();
-        window.confirm = () => {
-          parsed = performance.now() - start;
-          return true;
-        };
-        window.switchTab = (name) => {
-          if (name !== 'edit-schedule') {
-            original(name);
-            return;
-          }
-          const rebuild = performance.now();
-          original(name);
-          void document.body.offsetHeight;
-          window.switchTab = original;
-          resolve(parsed + (performance.now() - rebuild));
-        };
-        if (which === 'xlsx') importScheduleSpreadsheet(benchWorkbook);
-        else importScheduleCSV(benchCSV);
-      }), kind));
+      times[`${kind}Import`].push(await page.evaluate(timeImport, { which: kind }));
     }
   }
   const workbookBytes = await page.evaluate(() => benchWorkbook.length);
