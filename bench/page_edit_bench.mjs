@@ -83,8 +83,9 @@ async function measure(browser, size, csv) {
   return { times, withEditTab, groups };
 }
 
-// Spreadsheet exchange of 3,000 courses: the .xlsx export (workbook and download) and import (read,
-// records, and the edit tab rebuilt), each against the schedule CSV of the same list in the same page.
+// Spreadsheet exchange of 3,000 courses: the .xlsx export (workbook and download), the file read into
+// records, and the whole import (read, records, and the edit tab rebuilt), each against the schedule CSV
+// of the same list in the same page.
 // The import is timed up to its confirmation and from the rebuild on, leaving out the 100 ms pause.
 async function measureSpreadsheet(browser, size) {
   const { context, page, errors } = await openBenchPage(browser, makePage(schedule(size)));
@@ -92,13 +93,24 @@ async function measureSpreadsheet(browser, size) {
     window.benchWorkbook = buildScheduleWorkbook(editedCourses);
     window.benchCSV = buildScheduleCSV(editedCourses);
   });
-  const times = { xlsxExport: [], csvExport: [], xlsxImport: [], csvImport: [] };
+  const times = { xlsxExport: [], csvExport: [], xlsxRead: [], csvRead: [], xlsxImport: [], csvImport: [] };
   for (let run = 0; run < RUNS; run++) {
     for (const kind of ['xlsx', 'csv']) {
       times[`${kind}Export`].push(await page.evaluate((which) => {
         const start = performance.now();
         if (which === 'xlsx') exportScheduleSpreadsheet();
         else downloadFile(buildScheduleCSV(editedCourses), 'bench.csv', 'text/csv');
+        return performance.now() - start;
+      }, kind));
+      // The file read into records alone: the rest of an import is the edit tab's rebuild, the same for both.
+      times[`${kind}Read`].push(await page.evaluate(async (which) => {
+        const start = performance.now();
+        if (which === 'xlsx') {
+          scheduleRecordsFromRows(await readFirstSheetRows(benchWorkbook), []);
+        } else {
+          const lines = splitCSVRecords(benchCSV).filter((line) => line.trim() !== '');
+          for (let i = 1; i < lines.length; i++) scheduleRecordFromCSVLine(lines[i], i + 1, []);
+        }
         return performance.now() - start;
       }, kind));
       times[`${kind}Import`].push(await page.evaluate(timeImport, { which: kind }));
@@ -109,7 +121,7 @@ async function measureSpreadsheet(browser, size) {
   if (errors.length > 0) throw errors[0];
   console.log(`\nSpreadsheet exchange of ${size.toLocaleString('en-US')} courses (workbook ${(workbookBytes / 1024).toFixed(0)} KB), median of ${RUNS} runs (ms)`);
   console.log(`${'operation'.padEnd(34)}${'.xlsx'.padStart(10)}${'CSV'.padStart(10)}${'ratio'.padStart(8)}`);
-  for (const [label, key] of [['export', 'Export'], ['import (edit tab rebuilt)', 'Import']]) {
+  for (const [label, key] of [['export', 'Export'], ['read into records', 'Read'], ['import (edit tab rebuilt)', 'Import']]) {
     const xlsx = median(times[`xlsx${key}`]);
     const csv = median(times[`csv${key}`]);
     console.log(`${label.padEnd(34)}${xlsx.toFixed(1).padStart(10)}${csv.toFixed(1).padStart(10)}${(xlsx / csv).toFixed(1).padStart(8)}`);
