@@ -29,6 +29,8 @@ for target in listing_page body_decoding page_count; do
   findings="$work/findings-$target/"
   mkdir -p "$corpus" "$findings"
   cp tests/fuzz/corpus/$target/* "$corpus/"
+  # The bundled sample seeds the listing target from where it lives.
+  if [[ $target == listing_page ]]; then cp examples/corvane_sample_listing.html "$corpus/"; fi
   output="$work/$target.log"
   # A single input slower than the time-out is a finding too (something went quadratic or hangs).
   # Inputs stay below 16 KB (longer seeds are cut), so that a minute runs many of them; the whole
