@@ -45,9 +45,7 @@ function instructorClashPairs(list) {
     list.forEach((course, index) => {
         const person = instructorPerson(course.instructor);
         if (person === null) return;
-        const time = course.time || {};
-        const start = timeToMinutes(time.start);
-        const end = timeToMinutes(time.end);
+        const { start, end } = courseMinutes(course);
         if (!(start < end)) return;
         const letters = new Set([...textOf(course.days)].filter((letter) => WEEKDAY_LETTERS.includes(letter)));
         if (letters.size === 0) return;

@@ -44,11 +44,6 @@ function parseCourseDates(text) {
     return { first, last };
 }
 
-// Minutes after midnight of a clock text, or null when it holds none (timeToMinutes would say midnight).
-function clockMinutes(text) {
-    return CLOCK_TIME_PATTERN.test(textOf(text)) ? timeToMinutes(text) : null;
-}
-
 const ICS_WEEKDAY_OF_LETTER = { M: 1, T: 2, W: 3, R: 4, F: 5 };
 
 // One course as an event plan, or { reason } when it cannot be placed on a calendar. `onlyLetter`
@@ -58,8 +53,8 @@ function icsEventPlan(course, onlyLetter) {
         .filter((letter) => !onlyLetter || letter === onlyLetter);
     if (letters.length === 0) return { reason: 'days' };
     const time = course.time || {};
-    const start = clockMinutes(time.start);
-    const end = clockMinutes(time.end);
+    const start = readableMinutes(time.start);
+    const end = readableMinutes(time.end);
     if (start === null || end === null || end <= start || end > 24 * 60) return { reason: 'times' };
     const range = parseCourseDates(course.dates);
     if (!range) return { reason: 'dates' };
