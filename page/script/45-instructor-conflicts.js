@@ -35,48 +35,62 @@ function isSameClass(a, b) {
     return a.start === b.start && a.end === b.end && a.room === b.room;
 }
 
-// Every clashing pair of the list: same person, a shared weekday, strictly overlapping minutes, not
-// one class. Each person's meetings are sorted by day and start; one pass then compares a meeting
-// only with the earlier meetings of its day that are still running, so the cost grows with
-// n log n plus the clashes found, not with the square of a person's courses.
-// Returns { person, a, b, day } with a before b in list order and day a weekday letter.
-function instructorClashPairs(list) {
+// Calls visit(person, aIndex, bIndex, day) for every clashing pair of the list: same person, a shared
+// weekday, strictly overlapping minutes, not one class; aIndex < bIndex are list positions and day a
+// weekday's place in WEEKDAY_LETTERS. Each person's meetings are sorted by day and start; one pass then
+// compares a meeting only with the earlier meetings of its day that are still running, so the cost
+// grows with n log n plus the clashes found, not with the square of a person's courses.
+function forEachInstructorClash(list, visit) {
     const byPerson = new Map();
     list.forEach((course, index) => {
         const person = instructorPerson(course.instructor);
         if (person === null) return;
         const { start, end } = courseMinutes(course);
         if (!(start < end)) return;
-        const letters = new Set([...textOf(course.days)].filter((letter) => WEEKDAY_LETTERS.includes(letter)));
-        if (letters.size === 0) return;
-        if (!byPerson.has(person)) byPerson.set(person, []);
-        const meetings = byPerson.get(person);
+        let dayMask = 0;
+        for (const letter of textOf(course.days)) {
+            const day = WEEKDAY_LETTERS.indexOf(letter);
+            if (day >= 0) dayMask |= 1 << day;
+        }
+        if (dayMask === 0) return;
+        let meetings = byPerson.get(person);
+        if (!meetings) byPerson.set(person, meetings = []);
         const room = combinedRoomKey(course);
-        for (const letter of letters) {
-            meetings.push({ course, index, day: WEEKDAY_LETTERS.indexOf(letter), start, end, room });
+        for (let day = 0; day < WEEKDAY_LETTERS.length; day++) {
+            if (dayMask & (1 << day)) meetings.push({ index, day, start, end, room });
         }
     });
 
-    const pairs = [];
     for (const [person, meetings] of byPerson) {
         meetings.sort((x, y) => x.day - y.day || x.start - y.start || x.index - y.index);
-        let running = [];
+        const running = [];
         let day = -1;
         for (const meeting of meetings) {
             if (meeting.day !== day) {
                 day = meeting.day;
-                running = [];
+                running.length = 0;
             }
             // Sorted by start, so a meeting over by now is over for every later one too.
-            running = running.filter((earlier) => earlier.end > meeting.start);
+            let kept = 0;
             for (const earlier of running) {
-                if (earlier.course === meeting.course || isSameClass(earlier, meeting)) continue;
-                const [a, b] = earlier.index < meeting.index ? [earlier, meeting] : [meeting, earlier];
-                pairs.push({ person, a: a.course, b: b.course, day: WEEKDAY_LETTERS[day] });
+                if (earlier.end > meeting.start) running[kept++] = earlier;
+            }
+            running.length = kept;
+            for (const earlier of running) {
+                if (earlier.index === meeting.index || isSameClass(earlier, meeting)) continue;
+                visit(person, Math.min(earlier.index, meeting.index), Math.max(earlier.index, meeting.index), day);
             }
             running.push(meeting);
         }
     }
+}
+
+// Every clashing pair of the list as { person, a, b, day }: a before b in list order, day a weekday letter.
+function instructorClashPairs(list) {
+    const pairs = [];
+    forEachInstructorClash(list, (person, a, b, day) => {
+        pairs.push({ person, a: list[a], b: list[b], day: WEEKDAY_LETTERS[day] });
+    });
     return pairs;
 }
 
@@ -84,50 +98,53 @@ function instructorClashPairs(list) {
 // which they clash. Ordered by person (code-unit order), then by each group's first course in the
 // list; courses in list order, days in weekday order.
 function findInstructorConflicts(list) {
-    const position = new Map(list.map((course, index) => [course, index]));
-    // Union-find over the clashing courses, by size and with path halving.
-    const parent = new Map();
-    const size = new Map();
-    const root = (course) => {
-        let top = course;
-        while (parent.get(top) !== top) {
-            parent.set(top, parent.get(parent.get(top)));
-            top = parent.get(top);
+    // Union-find over list positions, by size and with path halving; -1 marks a course in no clash.
+    const parent = new Int32Array(list.length).fill(-1);
+    const size = new Int32Array(list.length);
+    const root = (index) => {
+        let top = index;
+        while (parent[top] !== top) {
+            parent[top] = parent[parent[top]];
+            top = parent[top];
         }
         return top;
     };
-    const pairs = instructorClashPairs(list);
-    for (const { a, b } of pairs) {
-        for (const course of [a, b]) {
-            if (!parent.has(course)) {
-                parent.set(course, course);
-                size.set(course, 1);
+    // A course's clash days all belong to its group, so a group's days are those of its courses.
+    const clashDays = new Uint8Array(list.length);
+    const person = new Array(list.length);
+    forEachInstructorClash(list, (name, a, b, day) => {
+        for (const index of [a, b]) {
+            if (parent[index] === -1) {
+                parent[index] = index;
+                size[index] = 1;
+                person[index] = name;
             }
+            clashDays[index] |= 1 << day;
         }
         let rootA = root(a);
         let rootB = root(b);
-        if (rootA === rootB) continue;
-        if (size.get(rootA) < size.get(rootB)) [rootA, rootB] = [rootB, rootA];
-        parent.set(rootB, rootA);
-        size.set(rootA, size.get(rootA) + size.get(rootB));
-    }
+        if (rootA === rootB) return;
+        if (size[rootA] < size[rootB]) [rootA, rootB] = [rootB, rootA];
+        parent[rootB] = rootA;
+        size[rootA] += size[rootB];
+    });
+    // Walking the list in order puts every group's courses in list order, each once.
     const groups = new Map();
-    for (const { person, a, b, day } of pairs) {
-        const top = root(a);
-        if (!groups.has(top)) groups.set(top, { instructor: person, days: new Set(), courses: new Set([a, b]) });
+    for (let index = 0; index < list.length; index++) {
+        if (parent[index] === -1) continue;
+        const top = root(index);
+        if (!groups.has(top)) groups.set(top, { instructor: person[index], dayMask: 0, first: index, courses: [] });
         const group = groups.get(top);
-        group.days.add(day);
-        group.courses.add(a);
-        group.courses.add(b);
+        group.dayMask |= clashDays[index];
+        group.courses.push(list[index]);
     }
     return [...groups.values()]
+        .sort((x, y) => compareCodeUnits(x.instructor, y.instructor) || x.first - y.first)
         .map((group) => ({
             instructor: group.instructor,
-            days: [...WEEKDAY_LETTERS].filter((letter) => group.days.has(letter)).join(''),
-            courses: [...group.courses].sort((x, y) => position.get(x) - position.get(y)),
-        }))
-        .sort((x, y) => compareCodeUnits(x.instructor, y.instructor)
-            || position.get(x.courses[0]) - position.get(y.courses[0]));
+            days: [...WEEKDAY_LETTERS].filter((letter, day) => group.dayMask & (1 << day)).join(''),
+            courses: group.courses,
+        }));
 }
 
 function detectInstructorConflicts() {
