@@ -54,7 +54,7 @@ function createWeekGrid({ timeColumnId, columnPrefix, hourLines, renderBlock, op
                     mostSideBySide = Math.max(mostSideBySide, slot + 1);
                 });
                 if (tooltipsNow) buildPendingTooltips(blocks);
-                if (replace) column(day).replaceChildren(blocks);
+                if (replace) replaceBlocksKeepingUnchanged(column(day), blocks);
                 else column(day).appendChild(blocks);
                 // The printed grid gives each day a width by its most crowded hour (see the print styles).
                 column(day).closest('.calendar-container')
@@ -70,6 +70,77 @@ function createWeekGrid({ timeColumnId, columnPrefix, hourLines, renderBlock, op
             }
         },
     };
+}
+
+// Puts a fresh drawing of a column in place of what the column holds. Blocks the drawing would build
+// again exactly (the same record, place, colour, marks and label) stay where they are, so a redraw after
+// one saved course lays out and paints only the blocks that changed rather than the whole grid. The
+// kept blocks are the longest run that is already in the new order; the column ends up holding exactly
+// the new drawing's blocks, in its order.
+function replaceBlocksKeepingUnchanged(dayColumn, fresh) {
+    const oldBlocks = [...dayColumn.children];
+    const unmatched = new Map();
+    oldBlocks.forEach((block, index) => {
+        const record = blockRecords.get(block);
+        if (!record) return;
+        if (!unmatched.has(record.course)) unmatched.set(record.course, []);
+        unmatched.get(record.course).push(index);
+    });
+    const newBlocks = [...fresh.children];
+    const oldIndexOf = newBlocks.map((block) => {
+        const candidates = unmatched.get(blockRecords.get(block)?.course);
+        if (!candidates) return -1;
+        const drawn = drawnBlockSignature(block);
+        const at = candidates.findIndex((index) => drawnBlockSignature(oldBlocks[index]) === drawn);
+        return at < 0 ? -1 : candidates.splice(at, 1)[0];
+    });
+    const kept = longestIncreasingRun(oldIndexOf);
+    if (kept.size === 0) {
+        dayColumn.replaceChildren(fresh);
+        return;
+    }
+    oldBlocks.forEach((block, index) => {
+        if (!kept.has(index)) block.remove();
+    });
+    // Fresh blocks go in before the next kept block, runs of them in one insertion.
+    let run = document.createDocumentFragment();
+    newBlocks.forEach((block, position) => {
+        const oldIndex = oldIndexOf[position];
+        if (kept.has(oldIndex)) {
+            if (run.firstChild) dayColumn.insertBefore(run, oldBlocks[oldIndex]);
+            run = document.createDocumentFragment();
+        } else {
+            run.appendChild(block);
+        }
+    });
+    dayColumn.appendChild(run);
+}
+
+// Everything a block shows and says that is not its record: classes (marks), place and colour, label.
+function drawnBlockSignature(block) {
+    return `${block.className}\n${block.style.cssText}\n${block.getAttribute('aria-label')}`;
+}
+
+// The old positions forming the longest strictly increasing subsequence of `positions` (-1 entries are
+// skipped), as a set; patience sorting with back links, O(n log n).
+function longestIncreasingRun(positions) {
+    const tails = [];
+    const previous = new Int32Array(positions.length).fill(-1);
+    positions.forEach((value, at) => {
+        if (value < 0) return;
+        let low = 0;
+        let high = tails.length;
+        while (low < high) {
+            const middle = (low + high) >> 1;
+            if (positions[tails[middle]] < value) low = middle + 1;
+            else high = middle;
+        }
+        if (low > 0) previous[at] = tails[low - 1];
+        tails[low] = at;
+    });
+    const kept = new Set();
+    for (let at = tails.length ? tails[tails.length - 1] : -1; at >= 0; at = previous[at]) kept.add(positions[at]);
+    return kept;
 }
 
 // What a screen reader says for a block: "GEOG 1001 Physical Geography, Monday 9:05 AM to 9:55 AM,

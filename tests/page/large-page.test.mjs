@@ -96,6 +96,102 @@ describe('tooltips of a large grid', () => {
   });
 });
 
+describe('edit calendar redraws', () => {
+  // Each column as the user meets it: per block its classes, place and colour, label, three lines, the
+  // course it opens, and whether it is the element that stood there before (`kept`).
+  const describeColumns = () => [...document.querySelectorAll('#editCalendarBody .day-column')].map((column) =>
+    [...column.children].map((block) => ({
+      drawn: [block.className, block.style.cssText, block.getAttribute('aria-label'),
+        ...[...block.children].slice(0, 3).map((line) => line.textContent)].join('|'),
+      crn: blockRecords.get(block)?.course.crn,
+      kept: window.previousBlocks?.has(block) ?? false,
+    })));
+
+  // Changes to the working list, applied in the page: a retitled, moved, re-dayed or reassigned course,
+  // a course removed or added, the instructor filter narrowed or cleared, and a course's modified mark
+  // set or taken off.
+  const change = fc.oneof(
+    fc.record({ kind: fc.constant('title'), at: fc.nat(59) }),
+    fc.record({ kind: fc.constant('move'), at: fc.nat(59), by: fc.integer({ min: -90, max: 90 }) }),
+    fc.record({ kind: fc.constant('days'), at: fc.nat(59), days: fc.constantFrom('M', 'TR', 'MWF', 'F', 'S') }),
+    fc.record({ kind: fc.constant('instructor'), at: fc.nat(59), to: fc.nat(11) }),
+    fc.record({ kind: fc.constant('remove'), at: fc.nat(59) }),
+    fc.record({ kind: fc.constant('add'), at: fc.nat(59) }),
+    fc.record({ kind: fc.constant('filter'), to: fc.option(fc.nat(11)) }),
+    fc.record({ kind: fc.constant('mark'), at: fc.nat(59) }),
+  );
+
+  function applyChange(step) {
+    const list = editedCourses;
+    const at = list.length === 0 ? 0 : step.at % list.length;
+    const teacher = (n) => `Teacher ${String(n).padStart(2, '0')}, T`;
+    const minutes = (text) => timeToMinutes(text);
+    const clock = (total) => {
+      const hours = Math.floor(total / 60);
+      const hour12 = hours % 12 === 0 ? 12 : hours % 12;
+      return `${String(hour12).padStart(2, '0')}:${String(total % 60).padStart(2, '0')}${hours >= 12 ? 'PM' : 'AM'}`;
+    };
+    const copy = () => ({ ...list[at], time: { ...list[at].time } });
+    if (step.kind === 'filter') {
+      editSelectedInstructors = new Set(step.to === null ? [] : [teacher(step.to)]);
+      return;
+    }
+    if (list.length === 0) return;
+    if (step.kind === 'mark') {
+      const { crn } = list[at];
+      if (editedCRNs.has(crn)) editedCRNs.delete(crn);
+      else editedCRNs.add(crn);
+      return;
+    }
+    const record = copy();
+    if (step.kind === 'title') record.title = `${record.title} (renamed)`;
+    if (step.kind === 'move') {
+      const start = Math.min(Math.max(minutes(record.time.start) + step.by, 8 * 60), 20 * 60);
+      record.time = { start: clock(start), end: clock(start + 50), raw: `${clock(start)} - ${clock(start + 50)}` };
+    }
+    if (step.kind === 'days') record.days = step.days;
+    if (step.kind === 'instructor') record.instructor = teacher(step.to);
+    if (step.kind === 'remove') list.splice(at, 1);
+    else if (step.kind === 'add') list.push({ ...record, crn: `${record.crn}9` });
+    else list[at] = record;
+  }
+
+  test('a redraw shows exactly what a drawing from scratch shows, and keeps the blocks that did not change', async (t) => {
+    const { page, errors } = await openCourses(t, browser, spread(60));
+    answerDialogs(page);
+    await openEditTab(page);
+    await fc.assert(fc.asyncProperty(fc.array(change, { minLength: 1, maxLength: 6 }), async (steps) => {
+      const outcome = await page.evaluate(({ steps: list, applySource, describeSource }) => {
+        const apply = new Function(`return (${applySource});`)();
+        const describe = new Function(`return (${describeSource});`)();
+        const results = [];
+        for (const step of list) {
+          window.previousBlocks = new Set(document.querySelectorAll('#editCalendarBody .course-block'));
+          const changedCRN = step.kind === 'filter' ? null : editedCourses[step.at % Math.max(editedCourses.length, 1)]?.crn;
+          apply(step);
+          renderEditCalendar();
+          const redrawn = describe();
+          window.previousBlocks = null;
+          document.querySelectorAll('#editCalendarBody .day-column').forEach((column) => column.replaceChildren());
+          renderEditCalendar();
+          results.push({ step, changedCRN, redrawn, fresh: describe() });
+        }
+        return results;
+      }, { steps, applySource: applyChange.toString(), describeSource: describeColumns.toString() });
+      for (const { step, changedCRN, redrawn, fresh } of outcome) {
+        const shown = (columns) => columns.map((blocks) => blocks.map(({ drawn, crn }) => `${crn}|${drawn}`));
+        assert.deepEqual(shown(redrawn), shown(fresh), `after ${JSON.stringify(step)}`);
+        // Renaming one course changes no place, so every other block is the element it was.
+        if (step.kind === 'title') {
+          const rebuilt = redrawn.flat().filter((block) => !block.kept).map((block) => block.crn);
+          assert.deepEqual([...new Set(rebuilt)].filter((crn) => crn !== changedCRN), [], `after ${JSON.stringify(step)}`);
+        }
+      }
+    }), { numRuns: 40 });
+    assertNoPageErrors(errors);
+  });
+});
+
 // `rooms` rooms, each holding two courses that clash on Mondays: one conflict group per room.
 const clashingPairs = (rooms) => spread(rooms * 2, (i) => ({
   room: `R${Math.floor(i / 2)}`, days: 'M', start: '10:00AM', end: '10:50AM', title: `Course ${i}`,
