@@ -132,24 +132,45 @@ const LIST_SLICE_MS = 8;
 const pendingLists = new Map();
 
 // Fills `container` with `head` nodes, the items built by `build(item, index)` in order, and `tail`
-// nodes. Replaces any list still being built in the same container.
-function renderListInChunks(container, { head = [], items, weigh = () => 1, build, tail = [] }) {
+// nodes. Replaces any list still being built in the same container. With `key(item, index)`, a text
+// naming everything the item's card shows, a complete list drawn before in the same container is
+// patched instead: cards whose key is unchanged stay, so ignoring one conflict or saving one course
+// rebuilds a few cards rather than thousands. `tail` may be a function giving the nodes; with
+// `tailKey` naming what they show, a patched list keeps its tail while that key is unchanged.
+function renderListInChunks(container, { head = [], items, weigh = () => 1, build, key = null, tail = [], tailKey = null }) {
+    const keys = key ? items.map(key) : null;
+    const headNodes = nodesOf(head);
+    const tailNodesOf = () => nodesOf(typeof tail === 'function' ? tail() : tail);
+    if (keys && patchShownList(container, { headNodes, items, build, keys, tailNodesOf, tailKey })) return;
+    const tailNodes = tailNodesOf();
     cancelListChunks(container);
+    shownLists.delete(container);
+    const cards = [];
+    const job = {
+        items,
+        build: (item, index) => (cards[index] = build(item, index)),
+        next: 0,
+        before: tailNodes.length > 0 ? tailNodes[0] : null,
+        handle: 0,
+        done: () => {
+            if (keys) shownLists.set(container, { headNodes, keys, cards, tailNodes, tailKey });
+        },
+    };
     const first = document.createDocumentFragment();
-    appendChildren(first, head);
-    let next = 0;
+    appendChildren(first, headNodes);
     let weight = 0;
-    while (next < items.length && (next === 0 || weight < LIST_FIRST_WEIGHT)) {
-        weight += weigh(items[next]);
-        first.appendChild(build(items[next], next));
-        next++;
+    while (job.next < items.length && (job.next === 0 || weight < LIST_FIRST_WEIGHT)) {
+        weight += weigh(items[job.next]);
+        first.appendChild(job.build(items[job.next], job.next));
+        job.next++;
     }
-    const tailNodes = tail.filter(Boolean);
     appendChildren(first, tailNodes);
     container.replaceChildren(first);
-    if (next >= items.length) return;
+    if (job.next >= items.length) {
+        job.done();
+        return;
+    }
 
-    const job = { items, build, next, before: tailNodes.length > 0 ? tailNodes[0] : null, handle: 0 };
     pendingLists.set(container, job);
     const slice = (deadline) => {
         const stop = performance.now() + LIST_SLICE_MS;
@@ -164,9 +185,63 @@ function renderListInChunks(container, { head = [], items, weigh = () => 1, buil
             job.handle = scheduleIdle(slice);
         } else {
             pendingLists.delete(container);
+            job.done();
         }
     };
     job.handle = scheduleIdle(slice);
+}
+
+// A patch only pays while few cards change; past this many the list is drawn afresh.
+const LIST_PATCH_MOST = 40;
+
+// What each keyed, complete list shows: its head nodes, the key and card of every item, its tail nodes.
+const shownLists = new WeakMap();
+
+function nodesOf(children) {
+    const fragment = document.createDocumentFragment();
+    appendChildren(fragment, children);
+    return [...fragment.childNodes];
+}
+
+// Brings the complete list shown in `container` to the new items by rebuilding only the cards whose key
+// changed, with the new head and tail. False, and nothing touched, when the list is not one this can
+// patch: not drawn with keys, still being built, changed by other code, or changed in too many cards.
+function patchShownList(container, { headNodes, items, build, keys, tailNodesOf, tailKey }) {
+    const shown = shownLists.get(container);
+    if (!shown || pendingLists.has(container)) return false;
+    const common = Math.min(keys.length, shown.keys.length);
+    const changed = [];
+    for (let i = 0; i < common && changed.length <= LIST_PATCH_MOST; i++) {
+        if (keys[i] !== shown.keys[i]) changed.push(i);
+    }
+    if (changed.length + keys.length - common > LIST_PATCH_MOST) return false;
+    const inPlace = (node) => node.parentNode === container;
+    if (!shown.headNodes.every(inPlace) || !shown.cards.every(inPlace) || !shown.tailNodes.every(inPlace)
+        || container.childNodes.length !== shown.headNodes.length + shown.cards.length + shown.tailNodes.length) {
+        return false;
+    }
+
+    const cards = shown.cards.slice(0, keys.length);
+    for (const index of changed) {
+        cards[index] = build(items[index], index);
+        container.replaceChild(cards[index], shown.cards[index]);
+    }
+    for (const card of shown.cards.slice(keys.length)) card.remove();
+    const added = document.createDocumentFragment();
+    for (let index = common; index < keys.length; index++) added.appendChild(cards[index] = build(items[index], index));
+    let tailNodes = shown.tailNodes;
+    if (tailKey === null || tailKey !== shown.tailKey) {
+        tailNodes = tailNodesOf();
+        shown.tailNodes.forEach((node) => node.remove());
+        added.append(...tailNodes);
+        container.appendChild(added);
+    } else {
+        container.insertBefore(added, tailNodes[0] ?? null);
+    }
+    shown.headNodes.forEach((node) => node.remove());
+    container.prepend(...headNodes);
+    shownLists.set(container, { headNodes, keys, cards, tailNodes, tailKey });
+    return true;
 }
 
 // Builds at once whatever is still pending in `container`, for code that looks a card up by its id.
@@ -177,6 +252,7 @@ function finishListChunks(container) {
     const rest = document.createDocumentFragment();
     for (let i = job.next; i < job.items.length; i++) rest.appendChild(job.build(job.items[i], i));
     container.insertBefore(rest, job.before);
+    job.done();
 }
 
 function cancelListChunks(container) {

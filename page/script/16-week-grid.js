@@ -8,8 +8,10 @@ const COURSE_BLOCK_ROLE = { role: 'button', tabindex: '0' };
 
 // One grid over its own elements: the hour column `timeColumnId`, the day columns `columnPrefix` + weekday
 // word, hour lines in the day columns when `hourLines` is set, `renderBlock(course, column, top,
-// height, slot, sharePercent)` to build one block, and `open(course)` for a click on a block.
-function createWeekGrid({ timeColumnId, columnPrefix, hourLines, renderBlock, open }) {
+// height, slot, sharePercent)` to build one block, `open(course)` for a click on a block, and
+// `blockMarks(course)`, the state besides the record that `renderBlock` draws from, which lets a
+// redraw keep the blocks that would come out the same.
+function createWeekGrid({ timeColumnId, columnPrefix, hourLines, renderBlock, open, blockMarks = () => null }) {
     const column = (day) => document.getElementById(columnPrefix + day);
     // Blocks are placed against the first hour of the last drawn hour column.
     let firstHour = GRID_FIRST_HOUR;
@@ -37,27 +39,41 @@ function createWeekGrid({ timeColumnId, columnPrefix, hourLines, renderBlock, op
             }
         },
         // Draws the list's meetings; `replace` empties each day column first, otherwise blocks are added.
-        // Each column's blocks are built off-document with their places already written and attached in
-        // one step, so the browser lays the grid out once per drawing.
+        // Each column's new blocks are built off-document with their places already written and attached
+        // in one step, so the browser lays the grid out once per drawing. A replacing drawing keeps the
+        // blocks it would build again exactly, so a redraw after one saved course builds, lays out and
+        // paints only the blocks that changed.
         drawBlocks(list, { replace = false } = {}) {
             const firstMinute = firstHour * 60;
             const days = meetingsByDay(list);
             const tooltipsNow = list.length <= TOOLTIPS_AT_ONCE_UP_TO;
             for (const day of WEEKDAY_IDS) {
-                wireDayColumn(column(day), open);
+                const dayColumn = column(day);
+                wireDayColumn(dayColumn, open);
+                const reusable = replace ? blocksByCourse(dayColumn) : null;
                 const blocks = document.createDocumentFragment();
+                const drawn = [];
                 let mostSideBySide = 1;
                 layOutDay(days[day], (meeting, slot, share) => {
-                    renderBlock(meeting.course, blocks, meeting.start - firstMinute, meeting.end - meeting.start,
-                        slot, share);
-                    labelCourseBlock(blocks.lastChild, meeting.course, day);
+                    const top = meeting.start - firstMinute;
+                    const height = meeting.end - meeting.start;
+                    const key = reusable && JSON.stringify([top, height, slot, share,
+                        getInstructorColor(meeting.course.instructor), blockMarks(meeting.course), meeting.course]);
+                    let block = reusable && takeBlock(reusable, meeting.course, key);
+                    if (!block) {
+                        renderBlock(meeting.course, blocks, top, height, slot, share);
+                        block = blocks.lastChild;
+                        labelCourseBlock(block, meeting.course, day);
+                        blockRecords.get(block).key = key;
+                    }
+                    drawn.push(block);
                     mostSideBySide = Math.max(mostSideBySide, slot + 1);
                 });
-                if (tooltipsNow) buildPendingTooltips(blocks);
-                if (replace) replaceBlocksKeepingUnchanged(column(day), blocks);
-                else column(day).appendChild(blocks);
+                if (tooltipsNow) drawn.forEach(buildTooltip);
+                if (replace) placeDrawnBlocks(dayColumn, drawn);
+                else dayColumn.appendChild(blocks);
                 // The printed grid gives each day a width by its most crowded hour (see the print styles).
-                column(day).closest('.calendar-container')
+                dayColumn.closest('.calendar-container')
                     ?.style.setProperty(`--${day}-width`, `${Math.max(2, mostSideBySide)}fr`);
             }
         },
@@ -72,53 +88,46 @@ function createWeekGrid({ timeColumnId, columnPrefix, hourLines, renderBlock, op
     };
 }
 
-// Puts a fresh drawing of a column in place of what the column holds. Blocks the drawing would build
-// again exactly (the same record, place, colour, marks and label) stay where they are, so a redraw after
-// one saved course lays out and paints only the blocks that changed rather than the whole grid. The
-// kept blocks are the longest run that is already in the new order; the column ends up holding exactly
-// the new drawing's blocks, in its order.
-function replaceBlocksKeepingUnchanged(dayColumn, fresh) {
-    const oldBlocks = [...dayColumn.children];
-    const unmatched = new Map();
-    oldBlocks.forEach((block, index) => {
+// The blocks a column holds, by record, each with the key it was drawn with (see drawBlocks).
+function blocksByCourse(dayColumn) {
+    const byCourse = new Map();
+    for (const block of dayColumn.children) {
         const record = blockRecords.get(block);
-        if (!record) return;
-        if (!unmatched.has(record.course)) unmatched.set(record.course, []);
-        unmatched.get(record.course).push(index);
-    });
-    const newBlocks = [...fresh.children];
-    const oldIndexOf = newBlocks.map((block) => {
-        const candidates = unmatched.get(blockRecords.get(block)?.course);
-        if (!candidates) return -1;
-        const drawn = drawnBlockSignature(block);
-        const at = candidates.findIndex((index) => drawnBlockSignature(oldBlocks[index]) === drawn);
-        return at < 0 ? -1 : candidates.splice(at, 1)[0];
-    });
-    const kept = longestIncreasingRun(oldIndexOf);
-    if (kept.size === 0) {
-        dayColumn.replaceChildren(fresh);
-        return;
+        if (!record || record.key === null) continue;
+        if (!byCourse.has(record.course)) byCourse.set(record.course, []);
+        byCourse.get(record.course).push(block);
     }
-    oldBlocks.forEach((block, index) => {
-        if (!kept.has(index)) block.remove();
+    return byCourse;
+}
+
+// Takes out of `byCourse` a block of the record drawn with exactly this key, or gives null. The key holds
+// the record's every field (JSON), so a record changed in place is drawn afresh too.
+function takeBlock(byCourse, course, key) {
+    const blocks = byCourse.get(course);
+    const at = blocks ? blocks.findIndex((block) => blockRecords.get(block).key === key) : -1;
+    return at < 0 ? null : blocks.splice(at, 1)[0];
+}
+
+// Makes the column hold exactly `drawn`, in order, where some of `drawn` are blocks it already holds.
+// The longest run of those already in order stays untouched; everything else is inserted around it.
+function placeDrawnBlocks(dayColumn, drawn) {
+    const children = [...dayColumn.children];
+    const oldIndex = new Map(children.map((child, index) => [child, index]));
+    const positions = drawn.map((block) => oldIndex.get(block) ?? -1);
+    const stay = longestIncreasingRun(positions);
+    children.forEach((child, index) => {
+        if (!stay.has(index)) child.remove();
     });
-    // Fresh blocks go in before the next kept block, runs of them in one insertion.
     let run = document.createDocumentFragment();
-    newBlocks.forEach((block, position) => {
-        const oldIndex = oldIndexOf[position];
-        if (kept.has(oldIndex)) {
-            if (run.firstChild) dayColumn.insertBefore(run, oldBlocks[oldIndex]);
+    drawn.forEach((block, at) => {
+        if (stay.has(positions[at])) {
+            if (run.firstChild) dayColumn.insertBefore(run, block);
             run = document.createDocumentFragment();
         } else {
             run.appendChild(block);
         }
     });
     dayColumn.appendChild(run);
-}
-
-// Everything a block shows and says that is not its record: classes (marks), place and colour, label.
-function drawnBlockSignature(block) {
-    return `${block.className}\n${block.style.cssText}\n${block.getAttribute('aria-label')}`;
 }
 
 // The old positions forming the longest strictly increasing subsequence of `positions` (-1 entries are
@@ -290,7 +299,7 @@ function buildPendingTooltips(container) {
 // Appends a block to a day column, or to a fragment on its way there, with its record and the builder
 // of its tooltip; `open` serves a column that has not been wired yet.
 function appendCourseBlock(dayColumn, block, course, tooltip, open) {
-    blockRecords.set(block, { course, tooltip, tooltipBuilt: false });
+    blockRecords.set(block, { course, tooltip, tooltipBuilt: false, key: null });
     if (dayColumn instanceof Element) {
         wireDayColumn(dayColumn, open);
         buildTooltip(block);

@@ -187,6 +187,17 @@ function conflictCourseItems(groupCourses) {
             ])))));
 }
 
+// Everything a conflict card shows, as one text for renderListInChunks: its place in the list, signature,
+// whether it is ignored and shown dimmed, room, `more` (what one kind of card adds), and each course's lines.
+function conflictCardKey({ index, signature, ignored, revealed, room, more = '', courses: groupCourses }) {
+    const parts = [index, signature, ignored, ignored && revealed, textOf(room), more];
+    for (const course of groupCourses) {
+        parts.push(textOf(course.course_number), textOf(course.title), textOf(course.crn),
+            textOf(course.instructor), textOf((course.time || {}).raw), textOf(course.days));
+    }
+    return JSON.stringify(parts);
+}
+
 // Header of a conflict card: room (or, with another sign, instructor), course count, and the note on
 // an ignored card.
 function conflictCardHeader(room, courseCount, ignored, sign = '📍') {
@@ -299,6 +310,14 @@ function detectAndDisplayRoomConflicts() {
         items: roomConflicts,
         weigh: (group) => group.courses.length,
         build: (group, index) => roomConflictCard(group, index, signatures[index], revealed),
+        key: (group, index) => conflictCardKey({
+            index,
+            signature: signatures[index],
+            ignored: ignoredConflicts.has(signatures[index]),
+            revealed,
+            room: group.room,
+            courses: group.courses,
+        }),
         tail: controls.nodes,
     });
 }

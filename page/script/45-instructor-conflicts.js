@@ -85,15 +85,6 @@ function forEachInstructorClash(list, visit) {
     }
 }
 
-// Every clashing pair of the list as { person, a, b, day }: a before b in list order, day a weekday letter.
-function instructorClashPairs(list) {
-    const pairs = [];
-    forEachInstructorClash(list, (person, a, b, day) => {
-        pairs.push({ person, a: list[a], b: list[b], day: WEEKDAY_LETTERS[day] });
-    });
-    return pairs;
-}
-
 // Conflict groups of the list: per person, the courses linked by clashes, with the weekdays on
 // which they clash. Ordered by person (code-unit order), then by each group's first course in the
 // list; courses in list order, days in weekday order.
@@ -235,6 +226,16 @@ function appendInstructorConflictCards(content, groups, { ignoredSet, idPrefix, 
         onToggle: onReveal,
         noun: 'instructor conflicts',
     });
+}
+
+// Everything appendInstructorConflictCards shows for these arguments, as one text.
+function instructorSectionKey(groups, ignoredSet, revealed) {
+    return JSON.stringify([ignoredSet.size, revealed, groups.map((group) => {
+        const signature = getInstructorConflictSignature(group);
+        return [signature, ignoredSet.has(signature), textOf(group.instructor), group.days, group.courses.map((course) =>
+            [course.course_number, course.title, course.crn, (course.time || {}).raw, course.days, course.building,
+                course.room].map(textOf))];
+    })]);
 }
 
 // ---- Report section on the Room Conflicts tab ----

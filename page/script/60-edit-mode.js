@@ -145,7 +145,13 @@ const editWeekGrid = createWeekGrid({
     hourLines: false,
     renderBlock: (...args) => renderEditCourseBlock(...args),
     open: (course) => openEditCourseModal(course),
+    blockMarks: (course) => isEditedCourse(course),
 });
+
+// Whether a course's block in the edit calendar carries the modified mark.
+function isEditedCourse(course) {
+    return editedCRNs.has(course.crn);
+}
 
 function renderEditCalendar() {
     // The hours follow the whole working list, so the filters never change them.
@@ -191,7 +197,7 @@ function editBlockTooltip(course, edited) {
 function renderEditCourseBlock(course, dayColumn, topPosition, height, column, widthPercent) {
     const block = courseBlockElement(course, topPosition, height, column, widthPercent);
     // Marked as it is now: every change to the marks redraws the edit calendar.
-    const edited = editedCRNs.has(course.crn);
+    const edited = isEditedCourse(course);
     if (edited) block.classList.add('edited');
     appendCourseBlock(dayColumn, block, course, () => editBlockTooltip(course, edited), openEditCourseModal);
 }

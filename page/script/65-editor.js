@@ -160,9 +160,10 @@ function saveCourseEdit(event) {
         status: 'OPEN',
     };
 
-    const clashesBefore = workingListClashes();
     const originalCRN = editorField('originalCRN').value;
     const index = originalCRN === '' ? -1 : editedCourses.findIndex((course) => course.crn === originalCRN);
+    // Only clashes of the saved record can be new; a new course had none before.
+    const clashesBefore = index >= 0 ? workingListClashes(editedCourses[index]) : new Map();
     if (index >= 0) {
         editedCourses[index] = record;
     } else {
@@ -179,7 +180,7 @@ function saveCourseEdit(event) {
     closeEditModal();
     showToast('✅ Course saved successfully!', 'success');
     // The save stands; the warning, shown last so that it lies on top, names what it brought.
-    const warning = newClashWarning(clashesBefore, workingListClashes());
+    const warning = newClashWarning(clashesBefore, workingListClashes(record));
     if (warning) showToast(warning, 'error');
 }
 

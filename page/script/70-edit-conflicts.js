@@ -90,14 +90,20 @@ function displayEditModeConflicts() {
         return;
     }
 
-    // The instructor section follows the room cards, which may still be completing in idle moments.
-    const instructorSection = document.createDocumentFragment();
-    if (instructorGroups.length > 0) {
-        instructorSection.appendChild(buildElement('h4', { className: 'instructor-conflicts-title', text: '👤 Instructor Conflicts' }));
-        revealIgnoredEditInstructorConflicts = appendInstructorConflictCards(instructorSection, instructorGroups, {
+    // The instructor section follows the room cards, which may still be completing in idle moments. It
+    // is built only when what it shows changes (see renderListInChunks).
+    const instructorRevealed = revealIgnoredEditInstructorConflicts;
+    revealIgnoredEditInstructorConflicts = instructorRevealed
+        && instructorGroups.some((group) => editIgnoredInstructorConflicts.has(getInstructorConflictSignature(group)));
+    const instructorKey = instructorSectionKey(instructorGroups, editIgnoredInstructorConflicts, instructorRevealed);
+    const instructorNodes = () => {
+        if (instructorGroups.length === 0) return [];
+        const section = document.createDocumentFragment();
+        section.appendChild(buildElement('h4', { className: 'instructor-conflicts-title', text: '👤 Instructor Conflicts' }));
+        appendInstructorConflictCards(section, instructorGroups, {
             ignoredSet: editIgnoredInstructorConflicts,
             idPrefix: 'edit-instructor-conflict-',
-            revealed: revealIgnoredEditInstructorConflicts,
+            revealed: instructorRevealed,
             onToggle: (signature) => toggleEditIgnoreInstructorConflict(signature),
             onReset: () => resetEditIgnoredInstructorConflicts(),
             onReveal: () => {
@@ -105,8 +111,8 @@ function displayEditModeConflicts() {
                 displayEditModeConflicts();
             },
         });
-    }
-    const instructorNodes = [...instructorSection.childNodes];
+        return [...section.childNodes];
+    };
 
     if (groups.length === 0) {
         revealIgnoredEditConflicts = false;
@@ -114,7 +120,7 @@ function displayEditModeConflicts() {
             head: [buildElement('div', { className: 'no-conflicts', text: '✅ No room conflicts detected.' })],
             items: [],
             build: null,
-            tail: instructorNodes,
+            tail: instructorNodes(),
         });
         return;
     }
@@ -141,7 +147,17 @@ function displayEditModeConflicts() {
         items: groups,
         weigh: (group) => group.courses.length,
         build: (group, index) => editConflictCard(group, index, signatures[index], revealed),
-        tail: [...controls.nodes, ...instructorNodes],
+        key: (group, index) => conflictCardKey({
+            index,
+            signature: signatures[index],
+            ignored: editIgnoredConflicts.has(signatures[index]),
+            revealed,
+            room: group.room,
+            more: group.sharedDays.join(''),
+            courses: group.courses,
+        }),
+        tail: () => [...controls.nodes, ...instructorNodes()],
+        tailKey: JSON.stringify([editIgnoredConflicts.size, hiddenCount, revealed, instructorKey]),
     });
 }
 
@@ -181,20 +197,27 @@ function resetEditIgnoredInstructorConflicts() {
 // ---- Clashes a save brings ----
 
 // Room and instructor clashes of the working list, keyed by kind and the two records' positions, so
-// that a record saved in place keeps the keys of the clashes it already had.
-function workingListClashes() {
+// that a record saved in place keeps the keys of the clashes it already had. With `involving` (a record
+// of the list), only the clashes of that record: the only ones saving it can add, found without
+// listing the tens of thousands of clashes a campus schedule may hold.
+function workingListClashes(involving = null) {
     const position = new Map(editedCourses.map((course, index) => [course, index]));
+    const wanted = (a, b) => involving === null || a === involving || b === involving;
     const clashes = new Map();
     for (const bucket of bucketCoursesByRoom(editedCourses).values()) {
-        if (bucket.courses.length < 2) continue;
+        if (bucket.courses.length < 2 || (involving !== null && !bucket.courses.includes(involving))) continue;
         forEachRoomClash(bucket.courses, (a, b) => {
+            if (!wanted(a.course, b.course)) return;
             clashes.set(`room:${position.get(a.course)}:${position.get(b.course)}`,
                 { kind: 'room', a: a.course, b: b.course, where: bucket.displayName });
         });
     }
-    for (const { person, a, b } of instructorClashPairs(editedCourses)) {
+    forEachInstructorClash(editedCourses, (person, aIndex, bIndex) => {
+        const a = editedCourses[aIndex];
+        const b = editedCourses[bIndex];
+        if (!wanted(a, b)) return;
         clashes.set(`instructor:${position.get(a)}:${position.get(b)}`, { kind: 'instructor', a, b, where: person });
-    }
+    });
     return clashes;
 }
 

@@ -108,8 +108,8 @@ describe('edit calendar redraws', () => {
     })));
 
   // Changes to the working list, applied in the page: a retitled, moved, re-dayed or reassigned course,
-  // a course removed or added, the instructor filter narrowed or cleared, and a course's modified mark
-  // set or taken off.
+  // a course removed or added, the instructor filter narrowed or cleared, a course's modified mark
+  // set or taken off, and a record changed in place rather than replaced.
   const change = fc.oneof(
     fc.record({ kind: fc.constant('title'), at: fc.nat(59) }),
     fc.record({ kind: fc.constant('move'), at: fc.nat(59), by: fc.integer({ min: -90, max: 90 }) }),
@@ -119,6 +119,7 @@ describe('edit calendar redraws', () => {
     fc.record({ kind: fc.constant('add'), at: fc.nat(59) }),
     fc.record({ kind: fc.constant('filter'), to: fc.option(fc.nat(11)) }),
     fc.record({ kind: fc.constant('mark'), at: fc.nat(59) }),
+    fc.record({ kind: fc.constant('title in place'), at: fc.nat(59) }),
   );
 
   function applyChange(step) {
@@ -141,6 +142,10 @@ describe('edit calendar redraws', () => {
       const { crn } = list[at];
       if (editedCRNs.has(crn)) editedCRNs.delete(crn);
       else editedCRNs.add(crn);
+      return;
+    }
+    if (step.kind === 'title in place') {
+      list[at].title = `${list[at].title} (changed in place)`;
       return;
     }
     const record = copy();
@@ -188,6 +193,103 @@ describe('edit calendar redraws', () => {
         }
       }
     }), { numRuns: 40 });
+    assertNoPageErrors(errors);
+  });
+});
+
+describe('conflict lists redrawn after a change', () => {
+  // Changes after which the edit tab redraws its conflict list: ignoring or showing a room or an instructor
+  // conflict, revealing the ignored cards, and a course retitled, moved or removed.
+  const listChange = fc.oneof(
+    fc.record({ kind: fc.constantFrom('ignore', 'ignore instructor', 'retitle', 'remove'), at: fc.nat(200) }),
+    fc.record({ kind: fc.constant('move'), at: fc.nat(200), by: fc.constantFrom(-30, 15, 60) }),
+    fc.record({ kind: fc.constantFrom('reveal rooms', 'reveal instructors') }),
+  );
+
+  function applyListChange(step) {
+    const content = document.getElementById('editConflictsContent');
+    const list = editedCourses;
+    const at = step.at % list.length;
+    const pick = (cards) => cards[step.at % Math.max(cards.length, 1)];
+    if (step.kind === 'ignore') {
+      const card = pick([...content.querySelectorAll('.conflict-group')]);
+      if (card) toggleEditIgnoreConflict(card.dataset.signature);
+    } else if (step.kind === 'ignore instructor') {
+      const card = pick([...content.querySelectorAll('.instructor-conflict')]);
+      if (card) toggleEditIgnoreInstructorConflict(card.dataset.signature);
+    } else if (step.kind === 'reveal rooms') {
+      revealIgnoredEditConflicts = !revealIgnoredEditConflicts;
+      displayEditModeConflicts();
+    } else if (step.kind === 'reveal instructors') {
+      revealIgnoredEditInstructorConflicts = !revealIgnoredEditInstructorConflicts;
+      displayEditModeConflicts();
+    } else {
+      if (step.kind === 'remove') list.splice(at, 1);
+      else if (step.kind === 'retitle') list[at] = { ...list[at], title: `${list[at].title} (renamed)` };
+      else {
+        const start = timeToMinutes(list[at].time.start) + step.by;
+        const clock = (total) => `${String(Math.floor(total / 60) % 12 || 12).padStart(2, '0')}:`
+          + `${String(total % 60).padStart(2, '0')}${total >= 720 ? 'PM' : 'AM'}`;
+        list[at] = { ...list[at], time: { start: clock(start), end: clock(start + 50), raw: `${clock(start)} - ${clock(start + 50)}` } };
+      }
+      displayEditModeConflicts();
+    }
+  }
+
+  test('a patched edit-mode list is the list drawn from scratch, and ignoring one conflict rebuilds one card', async (t) => {
+    // Rooms and instructors shared by courses half an hour apart: many room and instructor conflicts.
+    const { page, errors } = await openCourses(t, browser, spread(160, (i) => ({
+      room: `R${i % 14}`, start: clock(9 * 60 + (i % 5) * 30), end: clock(9 * 60 + (i % 5) * 30 + 50),
+    })));
+    answerDialogs(page);
+    await openEditTab(page);
+    await fc.assert(fc.asyncProperty(fc.array(listChange, { minLength: 1, maxLength: 5 }), async (steps) => {
+      const outcome = await page.evaluate(({ steps: list, applySource }) => {
+        const apply = new Function(`return (${applySource});`)();
+        const content = document.getElementById('editConflictsContent');
+        const results = [];
+        for (const step of list) {
+          finishListChunks(content);
+          const before = new Set(content.children);
+          apply(step);
+          finishListChunks(content);
+          const patched = content.innerHTML;
+          const rebuiltCards = [...content.querySelectorAll(':scope > .conflict-group')].filter((card) => !before.has(card)).length;
+          const roomCards = content.querySelectorAll(':scope > .conflict-group').length;
+          content.replaceChildren();
+          displayEditModeConflicts();
+          finishListChunks(content);
+          results.push({ step, patched, fresh: content.innerHTML, rebuiltCards, roomCards });
+        }
+        return results;
+      }, { steps, applySource: applyListChange.toString() });
+      for (const { step, patched, fresh, rebuiltCards, roomCards } of outcome) {
+        assert.equal(patched, fresh, `after ${JSON.stringify(step)}`);
+        if (step.kind === 'ignore' && roomCards > 0) assert.equal(rebuiltCards, 1, `after ${JSON.stringify(step)}`);
+      }
+    }), { numRuns: 40 });
+    assertNoPageErrors(errors);
+  });
+
+  test('ignoring one room conflict in the report rebuilds only that card', async (t) => {
+    const { page, errors } = await openCourses(t, browser, clashingPairs(120));
+    await page.click('.tab-btn[data-tab="room-conflicts"]');
+    const outcome = await page.evaluate(() => {
+      const content = document.getElementById('conflictsContent');
+      finishListChunks(content);
+      const before = new Set(content.children);
+      const card = document.getElementById('conflict-57');
+      toggleIgnoreConflict(card.dataset.signature, 57);
+      finishListChunks(content);
+      const patched = content.innerHTML;
+      const rebuilt = [...content.querySelectorAll(':scope > .conflict-group')].filter((c) => !before.has(c)).map((c) => c.id);
+      content.replaceChildren();
+      detectAndDisplayRoomConflicts();
+      finishListChunks(content);
+      return { patched, fresh: content.innerHTML, rebuilt };
+    });
+    assert.deepEqual(outcome.rebuilt, ['conflict-57']);
+    assert.equal(outcome.patched, outcome.fresh);
     assertNoPageErrors(errors);
   });
 });
@@ -306,7 +408,7 @@ function referenceRoomConflicts(list) {
 }
 
 describe('conflict detection', () => {
-  test('finds the groups of the plain pairwise rule on random schedules', async (t) => {
+  test('finds the groups of the plain pairwise rule on random schedules; a save warns of the clashes it adds', async (t) => {
     const { page, errors } = await openCourses(t, browser, [course()]);
     const record = fc.record({
       crn: fc.constantFrom('1', '2', '3', '4', '5', '6', '7', '8'),
@@ -328,6 +430,24 @@ describe('conflict detection', () => {
       }, list);
       assert.deepEqual(found, referenceRoomConflicts(list));
     }), { numRuns: 150 });
+
+    // The save warning looks only at the saved record's clashes; it must name what comparing every
+    // clash of the list before and after the save names, in the same order.
+    await fc.assert(fc.asyncProperty(fc.array(record, { minLength: 2, maxLength: 14 }), record, fc.nat(),
+      async (list, saved, at) => {
+        const [whole, saving] = await page.evaluate(({ records, replacement, index }) => {
+          editedCourses = records;
+          const position = index % (records.length + 1);
+          const old = records[position];
+          const allBefore = workingListClashes();
+          const savedBefore = old ? workingListClashes(old) : new Map();
+          if (old) records[position] = replacement;
+          else records.push(replacement);
+          return [newClashWarning(allBefore, workingListClashes()),
+            newClashWarning(savedBefore, workingListClashes(replacement))];
+        }, { records: list, replacement: saved, index: at });
+        assert.equal(saving, whole);
+      }), { numRuns: 150 });
     assertNoPageErrors(errors);
   });
 });
