@@ -131,20 +131,19 @@ const LIST_FIRST_WEIGHT = 80;
 const LIST_SLICE_MS = 8;
 const pendingLists = new Map();
 
-// Fills `container` with `head` nodes, the items built by `build(item, index)` in order, and `tail`
-// nodes. Replaces any list still being built in the same container. With `key(item, index)`, a text
-// naming everything the item's card shows, a complete list drawn before in the same container is
-// patched instead: cards whose key is unchanged stay, so ignoring one conflict or saving one course
-// rebuilds a few cards rather than thousands. `tail` may be a function giving the nodes; with
-// `tailKey` naming what they show, a patched list keeps its tail while that key is unchanged.
-function renderListInChunks(container, { head = [], items, weigh = () => 1, build, key = null, tail = [], tailKey = null }) {
+// Fills `container` with `head` nodes, the items built by `build(item, index)` in order, and the `tail`.
+// Replaces any list still being built in the same container. With `key(item, index)`, a text naming
+// everything the item's card shows, a complete list drawn before in the same container is patched
+// instead: cards whose key is unchanged stay, so ignoring one conflict or saving one course rebuilds a
+// few cards rather than thousands. The tail holds nodes, or pieces { key, build } kept the same way.
+function renderListInChunks(container, { head = [], items, weigh = () => 1, build, key = null, tail = [] }) {
     const keys = key ? items.map(key) : null;
     const headNodes = nodesOf(head);
-    const tailNodesOf = () => nodesOf(typeof tail === 'function' ? tail() : tail);
-    if (keys && patchShownList(container, { headNodes, items, build, keys, tailNodesOf, tailKey })) return;
-    const tailNodes = tailNodesOf();
+    if (keys && patchShownList(container, { headNodes, items, build, keys, tail })) return;
     cancelListChunks(container);
     shownLists.delete(container);
+    const tailPieces = tailPiecesOf(tail, []);
+    const tailNodes = tailPieces.map((piece) => piece.node);
     const cards = [];
     const job = {
         items,
@@ -153,7 +152,7 @@ function renderListInChunks(container, { head = [], items, weigh = () => 1, buil
         before: tailNodes.length > 0 ? tailNodes[0] : null,
         handle: 0,
         done: () => {
-            if (keys) shownLists.set(container, { headNodes, keys, cards, tailNodes, tailKey });
+            if (keys) shownLists.set(container, { headNodes, keys, cards, tailPieces });
         },
     };
     const first = document.createDocumentFragment();
@@ -194,7 +193,7 @@ function renderListInChunks(container, { head = [], items, weigh = () => 1, buil
 // A patch only pays while few cards change; past this many the list is drawn afresh.
 const LIST_PATCH_MOST = 40;
 
-// What each keyed, complete list shows: its head nodes, the key and card of every item, its tail nodes.
+// What each keyed, complete list shows: its head nodes, the key and card of every item, its tail pieces.
 const shownLists = new WeakMap();
 
 function nodesOf(children) {
@@ -203,10 +202,36 @@ function nodesOf(children) {
     return [...fragment.childNodes];
 }
 
+// The tail's entries as { key, node }. A piece { key, build } keeps the node of a shown piece with the
+// same key that comes after the ones kept before it, or is built; plain nodes and texts have no key and
+// are always new.
+function tailPiecesOf(tail, shown) {
+    const shownByKey = new Map();
+    shown.forEach((piece, at) => {
+        if (piece.key !== null && !shownByKey.has(piece.key)) shownByKey.set(piece.key, { node: piece.node, at });
+    });
+    let lastKept = -1;
+    return nodesOrPieces(tail).map((entry) => {
+        if (entry instanceof Node) return { key: null, node: entry };
+        const old = shownByKey.get(entry.key);
+        if (old && old.at > lastKept) {
+            lastKept = old.at;
+            return { key: entry.key, node: old.node };
+        }
+        return { key: entry.key, node: entry.build() };
+    });
+}
+
+// The entries of a tail, with pieces left whole and everything else turned into nodes.
+function nodesOrPieces(tail) {
+    const isPiece = (entry) => entry && !(entry instanceof Node) && typeof entry.build === 'function';
+    return tail.flatMap((entry) => (isPiece(entry) ? [entry] : nodesOf([entry])));
+}
+
 // Brings the complete list shown in `container` to the new items by rebuilding only the cards whose key
 // changed, with the new head and tail. False, and nothing touched, when the list is not one this can
 // patch: not drawn with keys, still being built, changed by other code, or changed in too many cards.
-function patchShownList(container, { headNodes, items, build, keys, tailNodesOf, tailKey }) {
+function patchShownList(container, { headNodes, items, build, keys, tail }) {
     const shown = shownLists.get(container);
     if (!shown || pendingLists.has(container)) return false;
     const common = Math.min(keys.length, shown.keys.length);
@@ -215,9 +240,10 @@ function patchShownList(container, { headNodes, items, build, keys, tailNodesOf,
         if (keys[i] !== shown.keys[i]) changed.push(i);
     }
     if (changed.length + keys.length - common > LIST_PATCH_MOST) return false;
+    const shownTail = shown.tailPieces.map((piece) => piece.node);
     const inPlace = (node) => node.parentNode === container;
-    if (!shown.headNodes.every(inPlace) || !shown.cards.every(inPlace) || !shown.tailNodes.every(inPlace)
-        || container.childNodes.length !== shown.headNodes.length + shown.cards.length + shown.tailNodes.length) {
+    if (!shown.headNodes.every(inPlace) || !shown.cards.every(inPlace) || !shownTail.every(inPlace)
+        || container.childNodes.length !== shown.headNodes.length + shown.cards.length + shownTail.length) {
         return false;
     }
 
@@ -229,18 +255,21 @@ function patchShownList(container, { headNodes, items, build, keys, tailNodesOf,
     for (const card of shown.cards.slice(keys.length)) card.remove();
     const added = document.createDocumentFragment();
     for (let index = common; index < keys.length; index++) added.appendChild(cards[index] = build(items[index], index));
-    let tailNodes = shown.tailNodes;
-    if (tailKey === null || tailKey !== shown.tailKey) {
-        tailNodes = tailNodesOf();
-        shown.tailNodes.forEach((node) => node.remove());
-        added.append(...tailNodes);
-        container.appendChild(added);
-    } else {
-        container.insertBefore(added, tailNodes[0] ?? null);
+    container.insertBefore(added, shownTail[0] ?? null);
+
+    // Kept tail nodes stay in their order; the others go out, and new ones go in where they belong.
+    const tailPieces = tailPiecesOf(tail, shown.tailPieces);
+    const keptTail = new Set(tailPieces.map((piece) => piece.node));
+    shownTail.filter((node) => !keptTail.has(node)).forEach((node) => node.remove());
+    let cursor = cards.length > 0 ? cards[cards.length - 1].nextSibling : shownTail.find(inPlace) ?? null;
+    for (const { node } of tailPieces) {
+        if (node.parentNode === container) cursor = node.nextSibling;
+        else container.insertBefore(node, cursor);
     }
+
     shown.headNodes.forEach((node) => node.remove());
     container.prepend(...headNodes);
-    shownLists.set(container, { headNodes, keys, cards, tailNodes, tailKey });
+    shownLists.set(container, { headNodes, keys, cards, tailPieces });
     return true;
 }
 

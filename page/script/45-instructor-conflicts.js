@@ -201,24 +201,34 @@ function instructorConflictCard(group, { id, ignored, onToggle }) {
     return card;
 }
 
-// Summary, cards and ignored-card controls of one list of groups into `content`. Returns whether
-// ignored cards stay revealed.
-function appendInstructorConflictCards(content, groups, { ignoredSet, idPrefix, revealed, onToggle, onReset, onReveal }) {
+// Summary, cards and ignored-card controls of one list of groups, as pieces of a list's tail (see
+// renderListInChunks): the summary and each card as { key, build }, the key naming what it shows, and the
+// controls as nodes. Also gives whether ignored cards stay revealed.
+function instructorConflictPieces(groups, { ignoredSet, idPrefix, revealed, onToggle, onReset, onReveal }) {
     const count = groups.length;
-    content.appendChild(summaryBox({ background: '#fff4e5', border: '#f57c00' },
-        `⚠️ Found ${count} instructor ${plural(count, 'conflict')}`,
-        'The following instructors are booked into classes at overlapping times:'));
+    const pieces = [{
+        key: `summary ${count}`,
+        build: () => summaryBox({ background: '#fff4e5', border: '#f57c00' },
+            `⚠️ Found ${count} instructor ${plural(count, 'conflict')}`,
+            'The following instructors are booked into classes at overlapping times:'),
+    }];
     let hiddenCount = 0;
     groups.forEach((group, index) => {
-        const ignored = ignoredSet.has(getInstructorConflictSignature(group));
-        const card = instructorConflictCard(group, { id: `${idPrefix}${index}`, ignored, onToggle });
-        if (ignored) {
-            hiddenCount++;
-            if (revealed) revealIgnoredCard(card);
-        }
-        content.appendChild(card);
+        const signature = getInstructorConflictSignature(group);
+        const ignored = ignoredSet.has(signature);
+        if (ignored) hiddenCount++;
+        pieces.push({
+            key: JSON.stringify([idPrefix, index, signature, ignored, ignored && revealed, textOf(group.instructor),
+                group.days, group.courses.map((course) => [course.course_number, course.title, course.crn,
+                    (course.time || {}).raw, course.days, course.building, course.room].map(textOf))]),
+            build: () => {
+                const card = instructorConflictCard(group, { id: `${idPrefix}${index}`, ignored, onToggle });
+                if (ignored && revealed) revealIgnoredCard(card);
+                return card;
+            },
+        });
     });
-    return appendIgnoredControls(content, {
+    const controls = ignoredControls({
         ignoredCount: ignoredSet.size,
         hiddenCount,
         revealed,
@@ -226,16 +236,14 @@ function appendInstructorConflictCards(content, groups, { ignoredSet, idPrefix, 
         onToggle: onReveal,
         noun: 'instructor conflicts',
     });
+    return { pieces: [...pieces, ...controls.nodes], revealed: controls.revealed };
 }
 
-// Everything appendInstructorConflictCards shows for these arguments, as one text.
-function instructorSectionKey(groups, ignoredSet, revealed) {
-    return JSON.stringify([ignoredSet.size, revealed, groups.map((group) => {
-        const signature = getInstructorConflictSignature(group);
-        return [signature, ignoredSet.has(signature), textOf(group.instructor), group.days, group.courses.map((course) =>
-            [course.course_number, course.title, course.crn, (course.time || {}).raw, course.days, course.building,
-                course.room].map(textOf))];
-    })]);
+// The same summary, cards and controls appended to `content`. Returns whether ignored cards stay revealed.
+function appendInstructorConflictCards(content, groups, options) {
+    const { pieces, revealed } = instructorConflictPieces(groups, options);
+    appendChildren(content, pieces.map((piece) => (piece instanceof Node ? piece : piece.build())));
+    return revealed;
 }
 
 // ---- Report section on the Room Conflicts tab ----

@@ -90,20 +90,13 @@ function displayEditModeConflicts() {
         return;
     }
 
-    // The instructor section follows the room cards, which may still be completing in idle moments. It
-    // is built only when what it shows changes (see renderListInChunks).
-    const instructorRevealed = revealIgnoredEditInstructorConflicts;
-    revealIgnoredEditInstructorConflicts = instructorRevealed
-        && instructorGroups.some((group) => editIgnoredInstructorConflicts.has(getInstructorConflictSignature(group)));
-    const instructorKey = instructorSectionKey(instructorGroups, editIgnoredInstructorConflicts, instructorRevealed);
-    const instructorNodes = () => {
-        if (instructorGroups.length === 0) return [];
-        const section = document.createDocumentFragment();
-        section.appendChild(buildElement('h4', { className: 'instructor-conflicts-title', text: '👤 Instructor Conflicts' }));
-        appendInstructorConflictCards(section, instructorGroups, {
+    // The instructor section follows the room cards, which may still be completing in idle moments.
+    let instructorPieces = [];
+    if (instructorGroups.length > 0) {
+        const section = instructorConflictPieces(instructorGroups, {
             ignoredSet: editIgnoredInstructorConflicts,
             idPrefix: 'edit-instructor-conflict-',
-            revealed: instructorRevealed,
+            revealed: revealIgnoredEditInstructorConflicts,
             onToggle: (signature) => toggleEditIgnoreInstructorConflict(signature),
             onReset: () => resetEditIgnoredInstructorConflicts(),
             onReveal: () => {
@@ -111,8 +104,12 @@ function displayEditModeConflicts() {
                 displayEditModeConflicts();
             },
         });
-        return [...section.childNodes];
-    };
+        revealIgnoredEditInstructorConflicts = section.revealed;
+        instructorPieces = [{
+            key: 'title',
+            build: () => buildElement('h4', { className: 'instructor-conflicts-title', text: '👤 Instructor Conflicts' }),
+        }, ...section.pieces];
+    }
 
     if (groups.length === 0) {
         revealIgnoredEditConflicts = false;
@@ -120,7 +117,7 @@ function displayEditModeConflicts() {
             head: [buildElement('div', { className: 'no-conflicts', text: '✅ No room conflicts detected.' })],
             items: [],
             build: null,
-            tail: instructorNodes(),
+            tail: instructorPieces,
         });
         return;
     }
@@ -156,8 +153,7 @@ function displayEditModeConflicts() {
             more: group.sharedDays.join(''),
             courses: group.courses,
         }),
-        tail: () => [...controls.nodes, ...instructorNodes()],
-        tailKey: JSON.stringify([editIgnoredConflicts.size, hiddenCount, revealed, instructorKey]),
+        tail: [...controls.nodes, ...instructorPieces],
     });
 }
 
