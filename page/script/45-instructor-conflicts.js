@@ -239,41 +239,36 @@ function instructorConflictPieces(groups, { ignoredSet, idPrefix, revealed, onTo
     return { pieces: [...pieces, ...controls.nodes], revealed: controls.revealed };
 }
 
-// The same summary, cards and controls appended to `content`. Returns whether ignored cards stay revealed.
-function appendInstructorConflictCards(content, groups, options) {
-    const { pieces, revealed } = instructorConflictPieces(groups, options);
-    appendChildren(content, pieces.map((piece) => (piece instanceof Node ? piece : piece.build())));
-    return revealed;
-}
-
 // ---- Report section on the Room Conflicts tab ----
 
 function detectAndDisplayInstructorConflicts() {
     detectInstructorConflicts();
     const section = document.getElementById('instructorConflicts');
     if (!section) return;
-    const content = document.createDocumentFragment();
-    content.appendChild(buildElement('h3', { className: 'instructor-conflicts-title', text: '👤 Instructor Conflicts' }));
+    const head = [buildElement('h3', { className: 'instructor-conflicts-title', text: '👤 Instructor Conflicts' })];
     if (instructorConflicts.length === 0) {
         revealIgnoredInstructorConflicts = false;
-        content.appendChild(buildElement('div', {
+        head.push(buildElement('div', {
             className: 'no-conflicts',
             text: '✅ No instructor conflicts detected! No instructor teaches two classes at once.',
         }));
-    } else {
-        revealIgnoredInstructorConflicts = appendInstructorConflictCards(content, instructorConflicts, {
-            ignoredSet: ignoredInstructorConflicts,
-            idPrefix: 'instructor-conflict-',
-            revealed: revealIgnoredInstructorConflicts,
-            onToggle: (signature) => toggleIgnoreInstructorConflict(signature),
-            onReset: () => resetIgnoredInstructorConflicts(),
-            onReveal: () => {
-                revealIgnoredInstructorConflicts = !revealIgnoredInstructorConflicts;
-                detectAndDisplayInstructorConflicts();
-            },
-        });
+        renderListInChunks(section, { head, items: [], build: null });
+        return;
     }
-    section.replaceChildren(content);
+    const { pieces, revealed } = instructorConflictPieces(instructorConflicts, {
+        ignoredSet: ignoredInstructorConflicts,
+        idPrefix: 'instructor-conflict-',
+        revealed: revealIgnoredInstructorConflicts,
+        onToggle: (signature) => toggleIgnoreInstructorConflict(signature),
+        onReset: () => resetIgnoredInstructorConflicts(),
+        onReveal: () => {
+            revealIgnoredInstructorConflicts = !revealIgnoredInstructorConflicts;
+            detectAndDisplayInstructorConflicts();
+        },
+    });
+    revealIgnoredInstructorConflicts = revealed;
+    // Drawn as a list with keyed pieces, so a redraw keeps the cards that did not change.
+    renderListInChunks(section, { head, items: [], build: null, key: () => '', tail: pieces });
 }
 
 function toggleIgnoreInstructorConflict(signature) {

@@ -292,6 +292,32 @@ describe('conflict lists redrawn after a change', () => {
     assert.equal(outcome.patched, outcome.fresh);
     assertNoPageErrors(errors);
   });
+
+  test('ignoring one instructor conflict in the report rebuilds only that card and its controls', async (t) => {
+    // Twelve teachers, each with courses an hour apart on the same days: several clashes per teacher.
+    const { page, errors } = await openCourses(t, browser, spread(96, (i) => ({
+      start: clock(9 * 60 + (i % 3) * 20), end: clock(10 * 60 + (i % 3) * 20),
+    })));
+    await page.click('.tab-btn[data-tab="room-conflicts"]');
+    const outcome = await page.evaluate(() => {
+      const section = document.getElementById('instructorConflicts');
+      const before = new Set(section.children);
+      const card = section.querySelectorAll('.instructor-conflict')[3];
+      toggleIgnoreInstructorConflict(card.dataset.signature);
+      const patched = section.innerHTML;
+      const rebuilt = [...section.children].filter((node) => !before.has(node))
+        .map((node) => node.id || node.tagName.toLowerCase());
+      section.replaceChildren();
+      detectAndDisplayInstructorConflicts();
+      return { patched, fresh: section.innerHTML, rebuilt, cards: section.querySelectorAll('.instructor-conflict').length };
+    });
+    assert.ok(outcome.cards > 4);
+    // The heading, the summary and the other cards stay; the switch and reset button come with the change.
+    assert.deepEqual(outcome.rebuilt.slice(0, 2), ['h3', 'instructor-conflict-3']);
+    assert.ok(outcome.rebuilt.slice(2).every((name) => name === 'button'), outcome.rebuilt.join());
+    assert.equal(outcome.patched, outcome.fresh);
+    assertNoPageErrors(errors);
+  });
 });
 
 // `rooms` rooms, each holding two courses that clash on Mondays: one conflict group per room.
