@@ -115,6 +115,12 @@ function placeDrawnBlocks(dayColumn, drawn) {
     const oldIndex = new Map(children.map((child, index) => [child, index]));
     const positions = drawn.map((block) => oldIndex.get(block) ?? -1);
     const stay = longestIncreasingRun(positions);
+    if (stay.size === 0) {
+        const all = document.createDocumentFragment();
+        all.append(...drawn);
+        dayColumn.replaceChildren(all);
+        return;
+    }
     children.forEach((child, index) => {
         if (!stay.has(index)) child.remove();
     });
@@ -289,11 +295,6 @@ function buildTooltip(block) {
         record.tooltipBuilt = true;
         block.appendChild(record.tooltip());
     }
-}
-
-// Builds the tooltips of every block in a container (a column or a fragment about to become one).
-function buildPendingTooltips(container) {
-    for (const block of container.children) buildTooltip(block);
 }
 
 // Appends a block to a day column, or to a fragment on its way there, with its record and the builder
