@@ -187,15 +187,19 @@ function conflictCourseItems(groupCourses) {
             ])))));
 }
 
-// Everything a conflict card shows, as one text for renderListInChunks: its place in the list, signature,
-// whether it is ignored and shown dimmed, room, `more` (what one kind of card adds), and each course's lines.
-function conflictCardKey({ index, signature, ignored, revealed, room, more = '', courses: groupCourses }) {
-    const parts = [index, signature, ignored, ignored && revealed, textOf(room), more];
-    for (const course of groupCourses) {
-        parts.push(textOf(course.course_number), textOf(course.title), textOf(course.crn),
-            textOf(course.instructor), textOf((course.time || {}).raw), textOf(course.days));
-    }
-    return JSON.stringify(parts);
+// The `key` option of a conflict list for renderListInChunks: everything a card shows, as one text (its
+// place in the list, signature, whether it is ignored and shown dimmed, room, `more(group)` for what one
+// kind of card adds, and each course's lines).
+function conflictListKey(signatures, ignoredSet, revealed, more = () => '') {
+    return (group, index) => {
+        const ignored = ignoredSet.has(signatures[index]);
+        const parts = [index, signatures[index], ignored, ignored && revealed, textOf(group.room), more(group)];
+        for (const course of group.courses) {
+            parts.push(textOf(course.course_number), textOf(course.title), textOf(course.crn),
+                textOf(course.instructor), textOf((course.time || {}).raw), textOf(course.days));
+        }
+        return JSON.stringify(parts);
+    };
 }
 
 // Header of a conflict card: room (or, with another sign, instructor), course count, and the note on
@@ -310,14 +314,7 @@ function detectAndDisplayRoomConflicts() {
         items: roomConflicts,
         weigh: (group) => group.courses.length,
         build: (group, index) => roomConflictCard(group, index, signatures[index], revealed),
-        key: (group, index) => conflictCardKey({
-            index,
-            signature: signatures[index],
-            ignored: ignoredConflicts.has(signatures[index]),
-            revealed,
-            room: group.room,
-            courses: group.courses,
-        }),
+        key: conflictListKey(signatures, ignoredConflicts, revealed),
         tail: controls.nodes,
     });
 }

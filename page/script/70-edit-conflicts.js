@@ -144,15 +144,7 @@ function displayEditModeConflicts() {
         items: groups,
         weigh: (group) => group.courses.length,
         build: (group, index) => editConflictCard(group, index, signatures[index], revealed),
-        key: (group, index) => conflictCardKey({
-            index,
-            signature: signatures[index],
-            ignored: editIgnoredConflicts.has(signatures[index]),
-            revealed,
-            room: group.room,
-            more: group.sharedDays.join(''),
-            courses: group.courses,
-        }),
+        key: conflictListKey(signatures, editIgnoredConflicts, revealed, (group) => group.sharedDays.join('')),
         tail: [...controls.nodes, ...instructorPieces],
     });
 }
