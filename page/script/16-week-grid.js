@@ -8,10 +8,14 @@ const COURSE_BLOCK_ROLE = { role: 'button', tabindex: '0' };
 
 // One grid over its own elements: the hour column `timeColumnId`, the day columns `columnPrefix` + weekday
 // word, hour lines in the day columns when `hourLines` is set, `renderBlock(course, column, top,
-// height, slot, sharePercent)` to build one block, `open(course)` for a click on a block, and
-// `blockMarks(course)`, the state besides the record that `renderBlock` draws from, which lets a
-// redraw keep the blocks that would come out the same.
-function createWeekGrid({ timeColumnId, columnPrefix, hourLines, renderBlock, open, blockMarks = () => null }) {
+// height, slot, sharePercent)` to build one block, `open(course)` for a click on a block,
+// `blockMarks(course)`, the state besides the record and its place that `renderBlock` draws from, and
+// `recordKey(course)`, a text that changes whenever the record does (its JSON unless the grid's records
+// never change in place). Marks and key let a redraw keep the blocks that would come out the same.
+function createWeekGrid({
+    timeColumnId, columnPrefix, hourLines, renderBlock, open, blockMarks = () => null,
+    recordKey = (course) => JSON.stringify(course),
+}) {
     const column = (day) => document.getElementById(columnPrefix + day);
     // Blocks are placed against the first hour of the last drawn hour column.
     let firstHour = GRID_FIRST_HOUR;
@@ -38,51 +42,50 @@ function createWeekGrid({ timeColumnId, columnPrefix, hourLines, renderBlock, op
                 dayColumn.prepend(lines);
             }
         },
-        // Draws the list's meetings; `replace` empties each day column first, otherwise blocks are added.
-        // Each column's new blocks are built off-document with their places already written and attached
-        // in one step, so the browser lays the grid out once per drawing. A replacing drawing keeps the
-        // blocks it would build again exactly, so a redraw after one saved course builds, lays out and
-        // paints only the blocks that changed.
-        drawBlocks(list, { replace = false } = {}) {
+        // Draws the list's meetings in place of the blocks the day columns hold. Each column's new blocks
+        // are built off-document with their places already written and attached in one step, so the
+        // browser lays the grid out once per drawing. A block that would be built again exactly, but
+        // perhaps at another place, is kept and only moved, so a redraw after a filter or one saved
+        // course builds only the blocks that changed.
+        drawBlocks(list) {
             const firstMinute = firstHour * 60;
             const days = meetingsByDay(list);
             const tooltipsNow = list.length <= TOOLTIPS_AT_ONCE_UP_TO;
             for (const day of WEEKDAY_IDS) {
                 const dayColumn = column(day);
                 wireDayColumn(dayColumn, open);
-                const reusable = replace ? blocksByCourse(dayColumn) : null;
+                const reusable = blocksByCourse(dayColumn);
                 const blocks = document.createDocumentFragment();
                 const drawn = [];
                 let mostSideBySide = 1;
                 layOutDay(days[day], (meeting, slot, share) => {
+                    const { course } = meeting;
                     const top = meeting.start - firstMinute;
                     const height = meeting.end - meeting.start;
-                    const key = reusable && JSON.stringify([top, height, slot, share,
-                        getInstructorColor(meeting.course.instructor), blockMarks(meeting.course), meeting.course]);
-                    let block = reusable && takeBlock(reusable, meeting.course, key);
-                    if (!block) {
-                        renderBlock(meeting.course, blocks, top, height, slot, share);
+                    const key = JSON.stringify([getInstructorColor(course.instructor), blockMarks(course),
+                        recordKey(course)]);
+                    const place = courseBlockStyle(course, top, height, slot, share);
+                    let block = takeBlock(reusable, course, key);
+                    if (block) {
+                        const record = blockRecords.get(block);
+                        if (record.place !== place) {
+                            block.style.cssText = place;
+                            record.place = place;
+                        }
+                    } else {
+                        renderBlock(course, blocks, top, height, slot, share);
                         block = blocks.lastChild;
-                        labelCourseBlock(block, meeting.course, day);
-                        blockRecords.get(block).key = key;
+                        labelCourseBlock(block, course, day);
+                        Object.assign(blockRecords.get(block), { key, place });
                     }
                     drawn.push(block);
                     mostSideBySide = Math.max(mostSideBySide, slot + 1);
                 });
                 if (tooltipsNow) drawn.forEach(buildTooltip);
-                if (replace) placeDrawnBlocks(dayColumn, drawn);
-                else dayColumn.appendChild(blocks);
+                placeDrawnBlocks(dayColumn, drawn);
                 // The printed grid gives each day a width by its most crowded hour (see the print styles).
                 dayColumn.closest('.calendar-container')
                     ?.style.setProperty(`--${day}-width`, `${Math.max(2, mostSideBySide)}fr`);
-            }
-        },
-        // Removes every course block, keeping the hour lines; one replacement per column.
-        clearBlocks() {
-            for (const day of WEEKDAY_IDS) {
-                const dayColumn = column(day);
-                dayColumn.replaceChildren(...[...dayColumn.children]
-                    .filter((child) => !child.classList.contains('course-block')));
             }
         },
     };
@@ -101,28 +104,23 @@ function blocksByCourse(dayColumn) {
 }
 
 // Takes out of `byCourse` a block of the record drawn with exactly this key, or gives null. The key holds
-// the record's every field (JSON), so a record changed in place is drawn afresh too.
+// the colour, the marks and the record's own key, so a record changed in place is drawn afresh too.
 function takeBlock(byCourse, course, key) {
     const blocks = byCourse.get(course);
     const at = blocks ? blocks.findIndex((block) => blockRecords.get(block).key === key) : -1;
     return at < 0 ? null : blocks.splice(at, 1)[0];
 }
 
-// Makes the column hold exactly `drawn`, in order, where some of `drawn` are blocks it already holds.
-// The longest run of those already in order stays untouched; everything else is inserted around it.
+// Makes the column's blocks exactly `drawn`, in order, after its other children (the hour lines), where
+// some of `drawn` are blocks it already holds. The longest run of those already in order stays
+// untouched; everything else is inserted around it.
 function placeDrawnBlocks(dayColumn, drawn) {
-    const children = [...dayColumn.children];
-    const oldIndex = new Map(children.map((child, index) => [child, index]));
+    const held = [...dayColumn.children].filter((child) => blockRecords.has(child));
+    const oldIndex = new Map(held.map((block, index) => [block, index]));
     const positions = drawn.map((block) => oldIndex.get(block) ?? -1);
     const stay = longestIncreasingRun(positions);
-    if (stay.size === 0) {
-        const all = document.createDocumentFragment();
-        all.append(...drawn);
-        dayColumn.replaceChildren(all);
-        return;
-    }
-    children.forEach((child, index) => {
-        if (!stay.has(index)) child.remove();
+    held.forEach((block, index) => {
+        if (!stay.has(index)) block.remove();
     });
     let run = document.createDocumentFragment();
     drawn.forEach((block, at) => {
@@ -349,9 +347,12 @@ function courseBlockElement(course, topPosition, height, column, widthPercent) {
 // Position, size and instructor colour of a block, in both calendars, written as one declaration
 // list: one parse per block instead of one per property. Light colours take dark text.
 function placeCourseBlock(block, course, topPosition, height, column, widthPercent) {
-    const color = getInstructorColor(course.instructor);
-    block.style.cssText = `top: ${topPosition}px; height: ${height}px; left: ${column * widthPercent}%; `
-        + `width: calc(${widthPercent}% - 4px); background: ${color};`;
-    if (isLightColor(color)) block.classList.add('light-background');
+    block.style.cssText = courseBlockStyle(course, topPosition, height, column, widthPercent);
+    if (isLightColor(getInstructorColor(course.instructor))) block.classList.add('light-background');
     return block;
+}
+
+function courseBlockStyle(course, topPosition, height, column, widthPercent) {
+    return `top: ${topPosition}px; height: ${height}px; left: ${column * widthPercent}%; `
+        + `width: calc(${widthPercent}% - 4px); background: ${getInstructorColor(course.instructor)};`;
 }

@@ -9,6 +9,9 @@ const mainWeekGrid = createWeekGrid({
     hourLines: true,
     renderBlock: (...args) => renderCourseBlock(...args),
     open: (course) => showModal(course),
+    blockMarks: (course) => [isMarkedAsConflict(course), isMarkedAsInstructorConflict(course)],
+    // The page's own records never change, so a block's record needs no key of its own.
+    recordKey: () => '',
 });
 
 // The hours follow the page's own courses, which never change, so filtering keeps them.
@@ -34,10 +37,6 @@ function drawMainBlocks(list) {
     } finally {
         conflictMarksOfDrawing = null;
     }
-}
-
-function clearCalendar() {
-    mainWeekGrid.clearBlocks();
 }
 
 function mainBlockTooltip(course) {

@@ -71,7 +71,6 @@ function mainGridCourses() {
 }
 
 function applyFilters() {
-    clearCalendar();
     renderCoursesFiltered(mainGridCourses());
     updateFilterStatus();
     updateInstructorLegend();

@@ -159,7 +159,7 @@ function renderEditCalendar() {
     editWeekGrid.drawHours(weekGridHours(placed));
     // The filters act while the courses are spread over the days; a course without days or time has no place.
     const shown = placed.filter(passesEditFilters);
-    editWeekGrid.drawBlocks(shown, { replace: true });
+    editWeekGrid.drawBlocks(shown);
 }
 
 const EDIT_TOOLTIP_LABELS = ['Course:', 'Title:', 'Instructor:', 'Time:', 'Room:', 'CRN:', 'Credits:'];

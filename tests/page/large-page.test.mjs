@@ -197,6 +197,87 @@ describe('edit calendar redraws', () => {
   });
 });
 
+describe('main calendar redraws', () => {
+  // Room conflicts in threes (every fourth course meets Monday and Wednesday at 10:00 in one of five
+  // shared rooms) and instructor clashes among them; every third course is a graduate one.
+  const clashing = (i) => (i % 4 === 0
+    ? { start: '10:00AM', end: '10:50AM', room: `Shared ${i % 5}`, course_number: `GEOG ${i % 3 === 0 ? 6000 + i : 1000 + i}` }
+    : { course_number: `GEOG ${i % 3 === 0 ? 6000 + i : 1000 + i}` });
+
+  // Filters and conflict ignores as the menus and reports set them, each followed by the page's redraw.
+  const change = fc.oneof(
+    fc.record({ kind: fc.constant('tick'), teacher: fc.nat(11) }),
+    fc.record({ kind: fc.constant('select all') }),
+    fc.record({ kind: fc.constant('level'), to: fc.constantFrom('all', 'undergrad', 'grad') }),
+    fc.record({ kind: fc.constant('ignore room conflict'), at: fc.nat(19) }),
+    fc.record({ kind: fc.constant('ignore instructor conflict'), at: fc.nat(9) }),
+  );
+
+  function applyChange(step) {
+    const toggle = (set, key) => (set.has(key) ? set.delete(key) : set.add(key));
+    if (step.kind === 'tick') toggle(selectedInstructors, `Teacher ${String(step.teacher).padStart(2, '0')}, T`);
+    if (step.kind === 'select all') selectedInstructors = new Set();
+    if (step.kind === 'level') levelFilter = step.to;
+    if (step.kind === 'ignore room conflict') {
+      toggle(ignoredConflicts, getConflictSignature(roomConflicts[step.at % roomConflicts.length]));
+    }
+    if (step.kind === 'ignore instructor conflict') {
+      toggle(ignoredInstructorConflicts,
+        getInstructorConflictSignature(instructorConflicts[step.at % instructorConflicts.length]));
+      refreshInstructorConflictMarks();
+    }
+    applyFilters();
+  }
+
+  // Every child of each day column (hour lines too): classes, place and colour, label and lines, the
+  // course it opens, and whether it is the element that stood there before the change.
+  const describeColumns = () => [...document.querySelectorAll('#all-courses-tab .calendar-body .day-column')]
+    .map((column) => [...column.children].map((child) => ({
+      drawn: [child.className, child.style.cssText, child.getAttribute('aria-label'),
+        ...[...child.children].slice(0, 3).map((line) => line.textContent)].join('|'),
+      crn: blockRecords.get(child)?.course.crn ?? null,
+      kept: window.previousChildren?.has(child) ?? false,
+    })));
+
+  test('a filter or ignore redraw shows what a drawing from scratch shows, rebuilding only blocks whose marks changed', async (t) => {
+    const { page, errors } = await openCourses(t, browser, spread(60, clashing));
+    const shape = await page.evaluate(() => ({ rooms: roomConflicts.length, instructors: instructorConflicts.length }));
+    assert.ok(shape.rooms >= 4 && shape.instructors >= 2, JSON.stringify(shape));
+    await fc.assert(fc.asyncProperty(fc.array(change, { minLength: 1, maxLength: 6 }), async (steps) => {
+      const outcome = await page.evaluate(({ steps: list, applySource, describeSource }) => {
+        const apply = new Function(`return (${applySource});`)();
+        const describe = new Function(`return (${describeSource});`)();
+        const columns = () => [...document.querySelectorAll('#all-courses-tab .calendar-body .day-column')];
+        const results = [];
+        for (const step of list) {
+          const before = describe();
+          window.previousChildren = new Set(columns().flatMap((column) => [...column.children]));
+          apply(step);
+          const redrawn = describe();
+          window.previousChildren = null;
+          columns().forEach((column) => column.querySelectorAll('.course-block').forEach((block) => block.remove()));
+          applyFilters();
+          results.push({ step, before, redrawn, fresh: describe() });
+        }
+        return results;
+      }, { steps, applySource: applyChange.toString(), describeSource: describeColumns.toString() });
+      for (const { step, before, redrawn, fresh } of outcome) {
+        const shown = (columns) => columns.map((children) => children.map(({ drawn, crn }) => `${crn}|${drawn}`));
+        assert.deepEqual(shown(redrawn), shown(fresh), `after ${JSON.stringify(step)}`);
+        // A block is built again only when its course was not shown in that column or its marks changed.
+        redrawn.forEach((children, day) => {
+          const classesBefore = new Map(before[day].map(({ crn, drawn }) => [crn, drawn.split('|')[0]]));
+          for (const { crn, drawn, kept } of children) {
+            if (crn === null || kept || !classesBefore.has(crn)) continue;
+            assert.notEqual(drawn.split('|')[0], classesBefore.get(crn), `CRN ${crn} rebuilt after ${JSON.stringify(step)}`);
+          }
+        });
+      }
+    }), { numRuns: 40 });
+    assertNoPageErrors(errors);
+  });
+});
+
 describe('conflict lists redrawn after a change', () => {
   // Changes after which the edit tab redraws its conflict list: ignoring or showing a room or an instructor
   // conflict, revealing the ignored cards, and a course retitled, moved or removed.
