@@ -64,12 +64,12 @@ function createWeekGrid({
                     const height = meeting.end - meeting.start;
                     const key = JSON.stringify([getInstructorColor(course.instructor), blockMarks(course),
                         recordKey(course)]);
-                    const place = courseBlockStyle(course, top, height, slot, share);
+                    const place = { top, height, slot, share };
                     let block = takeBlock(reusable, course, key);
                     if (block) {
                         const record = blockRecords.get(block);
-                        if (record.place !== place) {
-                            block.style.cssText = place;
+                        if (!samePlace(record.place, place)) {
+                            block.style.cssText = courseBlockStyle(course, top, height, slot, share);
                             record.place = place;
                         }
                     } else {
@@ -109,6 +109,10 @@ function takeBlock(byCourse, course, key) {
     const blocks = byCourse.get(course);
     const at = blocks ? blocks.findIndex((block) => blockRecords.get(block).key === key) : -1;
     return at < 0 ? null : blocks.splice(at, 1)[0];
+}
+
+function samePlace(a, b) {
+    return a.top === b.top && a.height === b.height && a.slot === b.slot && a.share === b.share;
 }
 
 // Makes the column's blocks exactly `drawn`, in order, after its other children (the hour lines), where
@@ -298,7 +302,7 @@ function buildTooltip(block) {
 // Appends a block to a day column, or to a fragment on its way there, with its record and the builder
 // of its tooltip; `open` serves a column that has not been wired yet.
 function appendCourseBlock(dayColumn, block, course, tooltip, open) {
-    blockRecords.set(block, { course, tooltip, tooltipBuilt: false, key: null });
+    blockRecords.set(block, { course, tooltip, tooltipBuilt: false, key: null, place: null });
     if (dayColumn instanceof Element) {
         wireDayColumn(dayColumn, open);
         buildTooltip(block);

@@ -96,17 +96,40 @@ describe('tooltips of a large grid', () => {
   });
 });
 
-describe('edit calendar redraws', () => {
-  // Each column as the user meets it: per block its classes, place and colour, label, three lines, the
-  // course it opens, and whether it is the element that stood there before (`kept`).
-  const describeColumns = () => [...document.querySelectorAll('#editCalendarBody .day-column')].map((column) =>
-    [...column.children].map((block) => ({
-      drawn: [block.className, block.style.cssText, block.getAttribute('aria-label'),
-        ...[...block.children].slice(0, 3).map((line) => line.textContent)].join('|'),
-      crn: blockRecords.get(block)?.course.crn,
-      kept: window.previousBlocks?.has(block) ?? false,
+// Runs each step in the page against the calendar whose day columns `columns` selects: `apply(step)`
+// changes the page's state and `redraw()` draws the calendar from it; the columns are then emptied of
+// blocks and drawn from scratch by `redraw()` again. Gives per step the step, `note(step)` taken before
+// it, and the columns before, after the redraw and from scratch. Each column is listed child by child
+// (hour lines too) as the user meets it: classes, place and colour, label, three lines, the course it
+// opens, and whether it is the element that stood there before the step (`kept`).
+function redrawSteps(page, steps, { columns, apply, redraw, note = () => null }) {
+  return page.evaluate(({ list, selector, sources }) => {
+    const [applyStep, redrawAll, noteOf] = sources.map((source) => new Function(`return (${source});`)());
+    const dayColumns = () => [...document.querySelectorAll(selector)];
+    const describe = (previous = new Set()) => dayColumns().map((column) => [...column.children].map((child) => ({
+      drawn: [child.className, child.style.cssText, child.getAttribute('aria-label'),
+        ...[...child.children].slice(0, 3).map((line) => line.textContent)].join('|'),
+      crn: blockRecords.get(child)?.course.crn ?? null,
+      kept: previous.has(child),
     })));
+    return list.map((step) => {
+      const noted = noteOf(step);
+      const before = describe();
+      const previous = new Set(dayColumns().flatMap((column) => [...column.children]));
+      applyStep(step);
+      redrawAll();
+      const redrawn = describe(previous);
+      dayColumns().forEach((column) => column.querySelectorAll('.course-block').forEach((block) => block.remove()));
+      redrawAll();
+      return { step, noted, before, redrawn, fresh: describe() };
+    });
+  }, { list: steps, selector: columns, sources: [apply, redraw, note].map(String) });
+}
 
+// A column as compared with a drawing from scratch: every child's course and look.
+const shownColumns = (columns) => columns.map((children) => children.map(({ drawn, crn }) => `${crn}|${drawn}`));
+
+describe('edit calendar redraws', () => {
   // Changes to the working list, applied in the page: a retitled, moved, re-dayed or reassigned course,
   // a course removed or added, the instructor filter narrowed or cleared, a course's modified mark
   // set or taken off, and a record changed in place rather than replaced.
@@ -166,26 +189,14 @@ describe('edit calendar redraws', () => {
     answerDialogs(page);
     await openEditTab(page);
     await fc.assert(fc.asyncProperty(fc.array(change, { minLength: 1, maxLength: 6 }), async (steps) => {
-      const outcome = await page.evaluate(({ steps: list, applySource, describeSource }) => {
-        const apply = new Function(`return (${applySource});`)();
-        const describe = new Function(`return (${describeSource});`)();
-        const results = [];
-        for (const step of list) {
-          window.previousBlocks = new Set(document.querySelectorAll('#editCalendarBody .course-block'));
-          const changedCRN = step.kind === 'filter' ? null : editedCourses[step.at % Math.max(editedCourses.length, 1)]?.crn;
-          apply(step);
-          renderEditCalendar();
-          const redrawn = describe();
-          window.previousBlocks = null;
-          document.querySelectorAll('#editCalendarBody .day-column').forEach((column) => column.replaceChildren());
-          renderEditCalendar();
-          results.push({ step, changedCRN, redrawn, fresh: describe() });
-        }
-        return results;
-      }, { steps, applySource: applyChange.toString(), describeSource: describeColumns.toString() });
-      for (const { step, changedCRN, redrawn, fresh } of outcome) {
-        const shown = (columns) => columns.map((blocks) => blocks.map(({ drawn, crn }) => `${crn}|${drawn}`));
-        assert.deepEqual(shown(redrawn), shown(fresh), `after ${JSON.stringify(step)}`);
+      const outcome = await redrawSteps(page, steps, {
+        columns: '#editCalendarBody .day-column',
+        apply: applyChange,
+        redraw: () => renderEditCalendar(),
+        note: (step) => (step.kind === 'filter' ? null : editedCourses[step.at % Math.max(editedCourses.length, 1)]?.crn),
+      });
+      for (const { step, noted: changedCRN, redrawn, fresh } of outcome) {
+        assert.deepEqual(shownColumns(redrawn), shownColumns(fresh), `after ${JSON.stringify(step)}`);
         // Renaming one course changes no place, so every other block is the element it was.
         if (step.kind === 'title') {
           const rebuilt = redrawn.flat().filter((block) => !block.kept).map((block) => block.crn);
@@ -204,7 +215,7 @@ describe('main calendar redraws', () => {
     ? { start: '10:00AM', end: '10:50AM', room: `Shared ${i % 5}`, course_number: `GEOG ${i % 3 === 0 ? 6000 + i : 1000 + i}` }
     : { course_number: `GEOG ${i % 3 === 0 ? 6000 + i : 1000 + i}` });
 
-  // Filters and conflict ignores as the menus and reports set them, each followed by the page's redraw.
+  // Filters and conflict ignores as the menus and reports set them.
   const change = fc.oneof(
     fc.record({ kind: fc.constant('tick'), teacher: fc.nat(11) }),
     fc.record({ kind: fc.constant('select all') }),
@@ -226,44 +237,20 @@ describe('main calendar redraws', () => {
         getInstructorConflictSignature(instructorConflicts[step.at % instructorConflicts.length]));
       refreshInstructorConflictMarks();
     }
-    applyFilters();
   }
-
-  // Every child of each day column (hour lines too): classes, place and colour, label and lines, the
-  // course it opens, and whether it is the element that stood there before the change.
-  const describeColumns = () => [...document.querySelectorAll('#all-courses-tab .calendar-body .day-column')]
-    .map((column) => [...column.children].map((child) => ({
-      drawn: [child.className, child.style.cssText, child.getAttribute('aria-label'),
-        ...[...child.children].slice(0, 3).map((line) => line.textContent)].join('|'),
-      crn: blockRecords.get(child)?.course.crn ?? null,
-      kept: window.previousChildren?.has(child) ?? false,
-    })));
 
   test('a filter or ignore redraw shows what a drawing from scratch shows, rebuilding only blocks whose marks changed', async (t) => {
     const { page, errors } = await openCourses(t, browser, spread(60, clashing));
     const shape = await page.evaluate(() => ({ rooms: roomConflicts.length, instructors: instructorConflicts.length }));
     assert.ok(shape.rooms >= 4 && shape.instructors >= 2, JSON.stringify(shape));
     await fc.assert(fc.asyncProperty(fc.array(change, { minLength: 1, maxLength: 6 }), async (steps) => {
-      const outcome = await page.evaluate(({ steps: list, applySource, describeSource }) => {
-        const apply = new Function(`return (${applySource});`)();
-        const describe = new Function(`return (${describeSource});`)();
-        const columns = () => [...document.querySelectorAll('#all-courses-tab .calendar-body .day-column')];
-        const results = [];
-        for (const step of list) {
-          const before = describe();
-          window.previousChildren = new Set(columns().flatMap((column) => [...column.children]));
-          apply(step);
-          const redrawn = describe();
-          window.previousChildren = null;
-          columns().forEach((column) => column.querySelectorAll('.course-block').forEach((block) => block.remove()));
-          applyFilters();
-          results.push({ step, before, redrawn, fresh: describe() });
-        }
-        return results;
-      }, { steps, applySource: applyChange.toString(), describeSource: describeColumns.toString() });
+      const outcome = await redrawSteps(page, steps, {
+        columns: '#all-courses-tab .calendar-body .day-column',
+        apply: applyChange,
+        redraw: () => applyFilters(),
+      });
       for (const { step, before, redrawn, fresh } of outcome) {
-        const shown = (columns) => columns.map((children) => children.map(({ drawn, crn }) => `${crn}|${drawn}`));
-        assert.deepEqual(shown(redrawn), shown(fresh), `after ${JSON.stringify(step)}`);
+        assert.deepEqual(shownColumns(redrawn), shownColumns(fresh), `after ${JSON.stringify(step)}`);
         // A block is built again only when its course was not shown in that column or its marks changed.
         redrawn.forEach((children, day) => {
           const classesBefore = new Map(before[day].map(({ crn, drawn }) => [crn, drawn.split('|')[0]]));
