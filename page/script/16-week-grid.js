@@ -7,7 +7,7 @@ const WEEKDAY_IDS = ['monday', 'tuesday', 'wednesday', 'thursday', 'friday'];
 const COURSE_BLOCK_ROLE = { role: 'button', tabindex: '0' };
 
 // One grid over its own elements: the hour column `timeColumnId`, the day columns `columnPrefix` + weekday
-// word, hour lines in the day columns when `hourLines` is set, `renderBlock(course, column, top,
+// word, hour lines in the day columns when `hourLines` is set, `renderBlock(course, fragment, top,
 // height, slot, sharePercent)` to build one block, `open(course)` for a click on a block,
 // `blockMarks(course)`, the state besides the record and its place that `renderBlock` draws from, and
 // `recordKey(course)`, a text that changes whenever the record does (its JSON unless the grid's records
@@ -96,7 +96,7 @@ function blocksByCourse(dayColumn) {
     const byCourse = new Map();
     for (const block of dayColumn.children) {
         const record = blockRecords.get(block);
-        if (!record || record.key === null) continue;
+        if (!record) continue;
         if (!byCourse.has(record.course)) byCourse.set(record.course, []);
         byCourse.get(record.course).push(block);
     }
@@ -299,15 +299,11 @@ function buildTooltip(block) {
     }
 }
 
-// Appends a block to a day column, or to a fragment on its way there, with its record and the builder
-// of its tooltip; `open` serves a column that has not been wired yet.
-function appendCourseBlock(dayColumn, block, course, tooltip, open) {
+// Appends a block to the fragment a drawing collects its new blocks in, with its record and the builder
+// of its tooltip; the drawing fills in the key and place it drew the block with.
+function appendCourseBlock(fragment, block, course, tooltip) {
     blockRecords.set(block, { course, tooltip, tooltipBuilt: false, key: null, place: null });
-    if (dayColumn instanceof Element) {
-        wireDayColumn(dayColumn, open);
-        buildTooltip(block);
-    }
-    dayColumn.appendChild(block);
+    fragment.appendChild(block);
 }
 
 // Tooltip skeletons by their list of labels, cloned for every tooltip; only the values differ.

@@ -50,11 +50,11 @@ function mainBlockTooltip(course) {
     ]);
 }
 
-function renderCourseBlock(course, dayColumn, topPosition, height, column, widthPercent) {
+function renderCourseBlock(course, fragment, topPosition, height, column, widthPercent) {
     const block = courseBlockElement(course, topPosition, height, column, widthPercent);
     if (isMarkedAsConflict(course)) block.classList.add('conflict-indicator');
     if (isMarkedAsInstructorConflict(course)) block.classList.add('instructor-conflict-indicator');
-    appendCourseBlock(dayColumn, block, course, () => mainBlockTooltip(course), showModal);
+    appendCourseBlock(fragment, block, course, () => mainBlockTooltip(course));
 }
 
 function showModal(course) {

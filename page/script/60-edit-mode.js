@@ -194,12 +194,12 @@ function editBlockTooltip(course, edited) {
     return tooltip;
 }
 
-function renderEditCourseBlock(course, dayColumn, topPosition, height, column, widthPercent) {
+function renderEditCourseBlock(course, fragment, topPosition, height, column, widthPercent) {
     const block = courseBlockElement(course, topPosition, height, column, widthPercent);
     // Marked as it is now: every change to the marks redraws the edit calendar.
     const edited = isEditedCourse(course);
     if (edited) block.classList.add('edited');
-    appendCourseBlock(dayColumn, block, course, () => editBlockTooltip(course, edited), openEditCourseModal);
+    appendCourseBlock(fragment, block, course, () => editBlockTooltip(course, edited));
 }
 
 function updateEditCount() {
