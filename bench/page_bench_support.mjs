@@ -176,6 +176,26 @@ export async function writeFloorPage(page, name) {
   return { file, blocks: blocks.reduce((sum, column) => sum + column.length, 0) };
 }
 
+// The floor of a redraw: every block of the floor page gets a new left and width, as one filter that
+// shifts the side-by-side slots of a whole day does to the calendar's blocks. Returns the time from the
+// change to the frame after it; runs alternate between the drawn places and narrower ones.
+export async function floorRedraw(page, run) {
+  return page.evaluate((narrow) => new Promise((resolve) => {
+    const start = performance.now();
+    for (const block of document.querySelectorAll('.block')) {
+      block.dataset.place ??= JSON.stringify([block.style.left, block.style.width]);
+      const [left, width] = JSON.parse(block.dataset.place);
+      block.style.left = narrow ? `calc(${left} * 0.9)` : left;
+      block.style.width = narrow ? `calc(${width} * 0.9)` : width;
+    }
+    requestAnimationFrame(() => {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => resolve(performance.now() - start);
+      channel.port2.postMessage(null);
+    });
+  }), run % 2 === 0);
+}
+
 export function median(values) {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[Math.floor(sorted.length / 2)];

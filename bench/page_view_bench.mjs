@@ -1,12 +1,13 @@
 // View benchmark of the calendar page at 300 and 3,000 courses (30 instructors, 44 rooms), in one headless
 // Chromium run: the first frame from navigation start next to the bare-block floor page (bench/floor_page.html)
-// drawing the same blocks, every view interaction from the click event to the next frame, the 3,000/300
-// ratios, and the JavaScript heap and element count after load; then the instructor conflict detection against
-// an all-pairs comparison. Medians of the runs.
+// drawing the same blocks, and that page's redraw when every block moves; every view interaction from the
+// click event to the next frame, the 3,000/300 ratios, and the JavaScript heap and element count after load;
+// then the instructor conflict detection against an all-pairs comparison. Medians of the runs.
 // usage: node bench/page_view_bench.mjs [runs, at least 5; default 7]   (after ./test.sh has built the tools)
 import {
   SIZES, INSTRUCTORS, ROOMS, runsFromArguments, schedule, launchBrowser, makePage, openBenchPage,
-  firstFrameAfterReload, timedClick, plainClick, memory, writeFloorPage, median, settle, printTable,
+  firstFrameAfterReload, timedClick, plainClick, memory, writeFloorPage, floorRedraw, median, medianOf, settle,
+  printTable,
 } from './page_bench_support.mjs';
 import { pathToFileURL } from 'node:url';
 
@@ -37,6 +38,10 @@ async function measure(browser, size) {
     pageFrames.push(await firstFrameAfterReload(page));
     floorFrames.push(await firstFrameAfterReload(floorView.page));
   }
+  const floorMoves = await medianOf(RUNS, async (run) => {
+    await settle(floorView.page);
+    return floorRedraw(floorView.page, run);
+  });
   await floorView.context.close();
   await settle(page);
 
@@ -71,6 +76,7 @@ async function measure(browser, size) {
     shape: { ...shape, groups, floorBlocks: floor.blocks },
     firstFrame: median(pageFrames),
     floor: median(floorFrames),
+    floorMoves,
     times,
     afterLoad,
   };
@@ -102,6 +108,11 @@ for (const size of SIZES) {
 console.log();
 printTable('Interactions, from the click event to the next frame (target at 3,000: <= 100 ms)',
   Object.keys(results[3000].times).map((name) => [name, bySize((r) => r.times[name]), '<= 12x']));
+// What the browser needs to lay out and paint the same blocks once all of them have moved, as they do
+// when a filter shifts the side-by-side slots: the least any such redraw can cost.
+printTable('Bare-block floor page, from the change to the next frame', [
+  ['every block moved', bySize((r) => r.floorMoves)],
+]);
 console.log();
 printTable('JavaScript heap after load', [['heap in use', bySize((r) => r.afterLoad.heap)]], { unit: 'MB' });
 printTable('Elements after load', [['elements', bySize((r) => r.afterLoad.elements)]], { unit: '', digits: 0 });

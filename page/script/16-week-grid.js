@@ -48,6 +48,7 @@ function createWeekGrid({
         // perhaps at another place, is kept and only moved, so a redraw after a filter or one saved
         // course builds only the blocks that changed.
         drawBlocks(list) {
+            const moved = [];
             const firstMinute = firstHour * 60;
             const days = meetingsByDay(list);
             const tooltipsNow = list.length <= TOOLTIPS_AT_ONCE_UP_TO;
@@ -66,13 +67,12 @@ function createWeekGrid({
                         recordKey(course)]);
                     const place = { top, height, slot, share };
                     let block = takeBlock(reusable, course, key);
-                    if (block) {
-                        const record = blockRecords.get(block);
-                        if (!samePlace(record.place, place)) {
-                            block.style.cssText = courseBlockStyle(course, top, height, slot, share);
-                            record.place = place;
-                        }
-                    } else {
+                    if (block && !samePlace(blockRecords.get(block).place, place)) {
+                        block.style.cssText = `${courseBlockStyle(course, top, height, slot, share)} transition: none;`;
+                        blockRecords.get(block).place = place;
+                        moved.push(block);
+                    }
+                    if (!block) {
                         renderBlock(course, blocks, top, height, slot, share);
                         block = blocks.lastChild;
                         labelCourseBlock(block, course, day);
@@ -87,6 +87,7 @@ function createWeekGrid({
                 dayColumn.closest('.calendar-container')
                     ?.style.setProperty(`--${day}-width`, `${Math.max(2, mostSideBySide)}fr`);
             }
+            landMovedBlocks(moved);
         },
     };
 }
@@ -109,6 +110,17 @@ function takeBlock(byCourse, course, key) {
     const blocks = byCourse.get(course);
     const at = blocks ? blocks.findIndex((block) => blockRecords.get(block).key === key) : -1;
     return at < 0 ? null : blocks.splice(at, 1)[0];
+}
+
+// Kept blocks given a new place land there at once, as blocks built afresh appear. Under the blocks'
+// hover transition (every property, 0.2 s) they would slide there instead: after one filter, thousands
+// of blocks animating for a fifth of a second, each frame laying out and painting the whole grid. So
+// their place is written with transitions off, their style is computed once, and the transition is
+// given back, which starts none because nothing changes any more.
+function landMovedBlocks(moved) {
+    if (moved.length === 0) return;
+    getComputedStyle(moved[0]).getPropertyValue('transition-property');
+    for (const block of moved) block.style.removeProperty('transition');
 }
 
 function samePlace(a, b) {

@@ -101,7 +101,8 @@ describe('tooltips of a large grid', () => {
 // blocks and drawn from scratch by `redraw()` again. Gives per step the step, `note(step)` taken before
 // it, and the columns before, after the redraw and from scratch. Each column is listed child by child
 // (hour lines too) as the user meets it: classes, place and colour, label, three lines, the course it
-// opens, and whether it is the element that stood there before the step (`kept`).
+// opens, and whether it is the element that stood there before the step (`kept`); and the properties
+// of the blocks that the redraw set transitioning (`sliding`).
 function redrawSteps(page, steps, { columns, apply, redraw, note = () => null }) {
   return page.evaluate(({ list, selector, sources }) => {
     const [applyStep, redrawAll, noteOf] = sources.map((source) => new Function(`return (${source});`)());
@@ -118,10 +119,12 @@ function redrawSteps(page, steps, { columns, apply, redraw, note = () => null })
       const previous = new Set(dayColumns().flatMap((column) => [...column.children]));
       applyStep(step);
       redrawAll();
+      const sliding = document.getAnimations().filter((animation) => blockRecords.has(animation.effect?.target))
+        .map((animation) => `${blockRecords.get(animation.effect.target).course.crn} ${animation.transitionProperty}`);
       const redrawn = describe(previous);
       dayColumns().forEach((column) => column.querySelectorAll('.course-block').forEach((block) => block.remove()));
       redrawAll();
-      return { step, noted, before, redrawn, fresh: describe() };
+      return { step, noted, before, redrawn, sliding, fresh: describe() };
     });
   }, { list: steps, selector: columns, sources: [apply, redraw, note].map(String) });
 }
@@ -195,8 +198,9 @@ describe('edit calendar redraws', () => {
         redraw: () => renderEditCalendar(),
         note: (step) => (step.kind === 'filter' ? null : editedCourses[step.at % Math.max(editedCourses.length, 1)]?.crn),
       });
-      for (const { step, noted: changedCRN, redrawn, fresh } of outcome) {
+      for (const { step, noted: changedCRN, redrawn, sliding, fresh } of outcome) {
         assert.deepEqual(shownColumns(redrawn), shownColumns(fresh), `after ${JSON.stringify(step)}`);
+        assert.deepEqual(sliding, [], `blocks slide after ${JSON.stringify(step)}`);
         // Renaming one course changes no place, so every other block is the element it was.
         if (step.kind === 'title') {
           const rebuilt = redrawn.flat().filter((block) => !block.kept).map((block) => block.crn);
@@ -215,13 +219,14 @@ describe('main calendar redraws', () => {
     ? { start: '10:00AM', end: '10:50AM', room: `Shared ${i % 5}`, course_number: `GEOG ${i % 3 === 0 ? 6000 + i : 1000 + i}` }
     : { course_number: `GEOG ${i % 3 === 0 ? 6000 + i : 1000 + i}` });
 
-  // Filters and conflict ignores as the menus and reports set them.
+  // Filters, the single-day view and conflict ignores as the menus and reports set them.
   const change = fc.oneof(
     fc.record({ kind: fc.constant('tick'), teacher: fc.nat(11) }),
     fc.record({ kind: fc.constant('select all') }),
     fc.record({ kind: fc.constant('level'), to: fc.constantFrom('all', 'undergrad', 'grad') }),
     fc.record({ kind: fc.constant('ignore room conflict'), at: fc.nat(19) }),
     fc.record({ kind: fc.constant('ignore instructor conflict'), at: fc.nat(9) }),
+    fc.record({ kind: fc.constant('day'), to: fc.constantFrom(null, 'monday', 'wednesday') }),
   );
 
   function applyChange(step) {
@@ -229,6 +234,10 @@ describe('main calendar redraws', () => {
     if (step.kind === 'tick') toggle(selectedInstructors, `Teacher ${String(step.teacher).padStart(2, '0')}, T`);
     if (step.kind === 'select all') selectedInstructors = new Set();
     if (step.kind === 'level') levelFilter = step.to;
+    if (step.kind === 'day') {
+      if (step.to) filterDay(step.to);
+      else showAllDays();
+    }
     if (step.kind === 'ignore room conflict') {
       toggle(ignoredConflicts, getConflictSignature(roomConflicts[step.at % roomConflicts.length]));
     }
@@ -239,7 +248,7 @@ describe('main calendar redraws', () => {
     }
   }
 
-  test('a filter or ignore redraw shows what a drawing from scratch shows, rebuilding only blocks whose marks changed', async (t) => {
+  test('a filter or ignore redraw shows what a drawing from scratch shows, replacing only blocks whose marks or place changed', async (t) => {
     const { page, errors } = await openCourses(t, browser, spread(60, clashing));
     const shape = await page.evaluate(() => ({ rooms: roomConflicts.length, instructors: instructorConflicts.length }));
     assert.ok(shape.rooms >= 4 && shape.instructors >= 2, JSON.stringify(shape));
@@ -249,14 +258,17 @@ describe('main calendar redraws', () => {
         apply: applyChange,
         redraw: () => applyFilters(),
       });
-      for (const { step, before, redrawn, fresh } of outcome) {
+      for (const { step, before, redrawn, sliding, fresh } of outcome) {
         assert.deepEqual(shownColumns(redrawn), shownColumns(fresh), `after ${JSON.stringify(step)}`);
-        // A block is built again only when its course was not shown in that column or its marks changed.
+        // A moved block lands at once, as one drawn from scratch does.
+        assert.deepEqual(sliding, [], `blocks slide after ${JSON.stringify(step)}`);
+        // A block is replaced only when its course was not shown in that column, or its marks or place changed.
         redrawn.forEach((children, day) => {
-          const classesBefore = new Map(before[day].map(({ crn, drawn }) => [crn, drawn.split('|')[0]]));
+          const look = (drawn) => drawn.split('|').slice(0, 2).join('|');
+          const lookBefore = new Map(before[day].map(({ crn, drawn }) => [crn, look(drawn)]));
           for (const { crn, drawn, kept } of children) {
-            if (crn === null || kept || !classesBefore.has(crn)) continue;
-            assert.notEqual(drawn.split('|')[0], classesBefore.get(crn), `CRN ${crn} rebuilt after ${JSON.stringify(step)}`);
+            if (crn === null || kept || !lookBefore.has(crn)) continue;
+            assert.notEqual(look(drawn), lookBefore.get(crn), `CRN ${crn} replaced after ${JSON.stringify(step)}`);
           }
         });
       }
