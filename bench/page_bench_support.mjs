@@ -70,13 +70,15 @@ export function schedule(size) {
 
 // Installed before any page script runs. The first frame after load is stamped after that frame's
 // paint (a task posted from the frame's animation callback runs once the frame is done). A click
-// marked by the benchmark is stamped the same way, from the click event's own time stamp.
+// marked by the benchmark is stamped the same way, from the click event's own time stamp; the stamp is
+// also left to the benchmarks as `__benchAfterNextFrame`.
 function frameProbe() {
   const afterNextFrame = (done) => requestAnimationFrame(() => {
     const channel = new MessageChannel();
     channel.port1.onmessage = () => done(performance.now());
     channel.port2.postMessage(null);
   });
+  window.__benchAfterNextFrame = afterNextFrame;
   window.__benchFrames = [];
   window.__benchMeasureNext = false;
   window.addEventListener('load', () => afterNextFrame((now) => { window.__benchFirstFrame = now; }));
@@ -188,11 +190,7 @@ export async function floorRedraw(page, run) {
       block.style.left = narrow ? `calc(${left} * 0.9)` : left;
       block.style.width = narrow ? `calc(${width} * 0.9)` : width;
     }
-    requestAnimationFrame(() => {
-      const channel = new MessageChannel();
-      channel.port1.onmessage = () => resolve(performance.now() - start);
-      channel.port2.postMessage(null);
-    });
+    window.__benchAfterNextFrame((now) => resolve(now - start));
   }), run % 2 === 0);
 }
 

@@ -67,16 +67,15 @@ function createWeekGrid({
                         recordKey(course)]);
                     const place = { top, height, slot, share };
                     let block = takeBlock(reusable, course, key);
-                    if (block && !samePlace(blockRecords.get(block).place, place)) {
-                        block.style.cssText = `${courseBlockStyle(course, top, height, slot, share)} transition: none;`;
-                        blockRecords.get(block).place = place;
-                        moved.push(block);
-                    }
                     if (!block) {
                         renderBlock(course, blocks, top, height, slot, share);
                         block = blocks.lastChild;
                         labelCourseBlock(block, course, day);
                         Object.assign(blockRecords.get(block), { key, place });
+                    } else if (!samePlace(blockRecords.get(block).place, place)) {
+                        block.style.cssText = `${courseBlockStyle(course, top, height, slot, share)} transition: none;`;
+                        blockRecords.get(block).place = place;
+                        moved.push(block);
                     }
                     drawn.push(block);
                     mostSideBySide = Math.max(mostSideBySide, slot + 1);
