@@ -4,8 +4,8 @@
 # unless they name another one (--text-file saved.html, or --url ... for the live site).
 set -euo pipefail
 root="$(cd "$(dirname "$0")" && pwd)"
-"$root/scripts/setup.sh"
-"$root/scripts/build.sh"
+"$root/scripts/setup.sh" run
+"$root/scripts/build.sh" run
 
 scraper="$root/build/src/cli/corvane_scraper"
 # The bundled sample is the source unless the arguments name one (--url, --text-file or a prefix).

@@ -1,13 +1,31 @@
 #!/usr/bin/env bash
-# Configures (once) and builds the default preset; quiet unless something fails.
+# Configures and builds the default preset; quiet unless something fails.
+# Usage: scripts/build.sh run|test
+#   run   builds the two programs; a tree configured here for the first time leaves the suites and
+#         benchmarks out, so the run needs none of the test packages
+#   test  builds everything, switching the suites and benchmarks on in a tree that a run configured
 set -euo pipefail
 cd "$(dirname "$0")/.."
-if [[ ! -f build/CMakeCache.txt ]]; then
-  cmake --preset default >build-configure.log 2>&1 || { cat build-configure.log; exit 1; }
-  rm -f build-configure.log
-fi
+need=${1:-test}
 log=$(mktemp)
-if ! cmake --build --preset default >"$log" 2>&1; then
-  cat "$log"; rm -f "$log"; exit 1
+trap 'rm -f "$log"' EXIT
+
+configure=()
+targets=()
+case $need in
+  run)
+    [[ -f build/CMakeCache.txt ]] || configure=(-DCORVANE_BUILD_TESTS=OFF -DCORVANE_BUILD_BENCH=OFF)
+    targets=(--target corvane_scraper corvane_scraper_gui)
+    ;;
+  test)
+    if [[ ! -f build/CMakeCache.txt ]] || grep -q '^CORVANE_BUILD_\(TESTS\|BENCH\):BOOL=OFF' build/CMakeCache.txt; then
+      configure=(-DCORVANE_BUILD_TESTS=ON -DCORVANE_BUILD_BENCH=ON)
+    fi
+    ;;
+  *) echo "usage: scripts/build.sh run|test" >&2; exit 2 ;;
+esac
+
+if ((${#configure[@]})); then
+  cmake --preset default "${configure[@]}" >"$log" 2>&1 || { cat "$log"; exit 1; }
 fi
-rm -f "$log"
+cmake --build --preset default "${targets[@]}" >"$log" 2>&1 || { cat "$log"; exit 1; }

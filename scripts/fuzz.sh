@@ -23,26 +23,44 @@ if [[ ! -f build-fuzz/CMakeCache.txt ]]; then
 fi
 cmake --build --preset fuzz >"$log" 2>&1 || { cat "$log"; exit 1; }
 
-status=0
-for target in listing_page body_decoding page_count; do
-  corpus="$work/$target"
-  findings="$work/findings-$target/"
+# One target's minute; its status file says whether it found something (0: nothing).
+fuzz_one() {
+  local target=$1 corpus="$work/$1" findings="$work/findings-$1/"
   mkdir -p "$corpus" "$findings"
   cp tests/fuzz/corpus/$target/* "$corpus/"
   # The bundled sample seeds the listing target from where it lives.
   if [[ $target == listing_page ]]; then cp examples/corvane_sample_listing.html "$corpus/"; fi
-  output="$work/$target.log"
   # A single input slower than the time-out is a finding too (something went quadratic or hangs).
   # Inputs stay below 16 KB (longer seeds are cut), so that a minute runs many of them; the whole
   # sample listing is still replayed by the ordinary tests.
-  if build-fuzz/tests/fuzz/fuzz_$target "$corpus" -max_total_time="$seconds" -timeout=60 -max_len=16384 \
-      -dict=tests/fuzz/$target.dict -artifact_prefix="$findings" -print_final_stats=1 >"$output" 2>&1; then
-    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$output")
+  local rc=0
+  build-fuzz/tests/fuzz/fuzz_$target "$corpus" -max_total_time="$seconds" -timeout=60 -max_len=16384 \
+    -dict=tests/fuzz/$target.dict -artifact_prefix="$findings" -print_final_stats=1 >"$work/$target.log" 2>&1 || rc=$?
+  echo $rc >"$work/$target.status"
+}
+
+# The targets run side by side, one a core, each for its whole minute.
+targets=(listing_page body_decoding page_count)
+running=0
+for target in "${targets[@]}"; do
+  if ((running >= $(nproc))); then
+    wait -n
+    running=$((running - 1))
+  fi
+  fuzz_one "$target" &
+  running=$((running + 1))
+done
+wait
+
+status=0
+for target in "${targets[@]}"; do
+  if [[ $(cat "$work/$target.status") == 0 ]]; then
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/$target.log")
     echo "fuzz $target: ${runs:-?} runs in ${seconds} s, no finding"
   else
     status=1
-    tail -n 40 "$output"
-    for finding in "$findings"*; do
+    tail -n 40 "$work/$target.log"
+    for finding in "$work/findings-$target/"*; do
       [[ -f $finding ]] || continue
       mkdir -p "tests/fuzz/regressions/$target"
       kept="tests/fuzz/regressions/$target/$(basename "$finding")"

@@ -1,18 +1,18 @@
 #!/usr/bin/env bash
-# The "lint" test: clang-tidy (.clang-tidy) over the given C++ sources with the build's compile database,
-# two files at a time, and ESLint (eslint.config.js) over the page script and the browser tests.
-# Usage: scripts/lint.sh BUILD_DIR SOURCE...   Prints only findings; fails when there are any.
+# clang-tidy (.clang-tidy) over the C++ sources of src/ with a build's compile database, as many files at
+# once as the machine has cores. Prints only findings; fails when there are any. Run by .ci/run; ESLint
+# runs in every ./test.sh as the ctest entry lint.eslint.
+# Usage: scripts/lint.sh [BUILD_DIR]   (default: build, which ./test.sh has built)
 set -euo pipefail
-build=$1
-shift
 cd "$(dirname "$0")/.."
+build=${1:-build}
+if [[ ! -f $build/compile_commands.json ]]; then
+  echo "lint: $build/compile_commands.json not found: build first (./test.sh or scripts/build.sh test)" >&2
+  exit 2
+fi
 
-status=0
-# Each file's report is printed whole, so the two parallel runs do not interleave their lines.
-printf '%s\0' "$@" | xargs -0 -n1 -P2 sh -c '
+# Each file's report is printed whole, so the parallel runs do not interleave their lines.
+find src -name '*.cpp' -print0 | sort -z | xargs -0 -n1 -P"$(nproc)" sh -c '
   report=$(clang-tidy -p "$0" --quiet --warnings-as-errors="*" "$1" 2>&1) && exit 0
   printf "%s\n" "$report"
-  exit 1' "$build" || status=1
-
-node_modules/.bin/eslint --max-warnings=0 page/script tests/page || status=1
-exit $status
+  exit 1' "$build"

@@ -7,13 +7,16 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QTextBlock>
+#include <QDir>
 #include <QSet>
 #include <QTest>
-#include <QDir>
 #include <QLineEdit>
 #include <QWidget>
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
-#include <optional>
+#include <vector>
 
 #include "fixtures.hpp"
 #include "loopback_server.hpp"
@@ -46,15 +49,39 @@ QImage grab_painted(QWidget& root, int& colour_count) {
     return shot;
 }
 
-// Share of pixels in `area` of the picture that are dark (text).
-double dark_share(const QImage& shot, const QRect& area) {
-    qsizetype dark = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            dark += qGray(shot.pixel(x, y)) < 96 ? 1 : 0;
+// Whether `area` of the picture holds ink: a pixel clearly darker or lighter than `background`.
+// Any font draws some, so this holds whatever face the machine picks for the text.
+bool holds_ink(const QImage& shot, const QRect& area, const QColor& background) {
+    const QRect inside = area.intersected(shot.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if (std::abs(qGray(shot.pixel(x, y)) - qGray(background.rgb())) > 64) {
+                return true;
+            }
         }
     }
-    return static_cast<double>(dark) / (static_cast<double>(area.width()) * area.height());
+    return false;
+}
+
+// The log's lines that the viewport shows whole, as (text, strip of the window across the viewport).
+struct ShownLine {
+    QString text;
+    QRect strip;
+};
+
+std::vector<ShownLine> shown_lines(QPlainTextEdit& log, const QWidget& root) {
+    std::vector<ShownLine> lines;
+    const QWidget* viewport = log.viewport();
+    for (QTextBlock block = log.document()->firstBlock(); block.isValid(); block = block.next()) {
+        QTextCursor cursor(block);
+        const QRect caret = log.cursorRect(cursor);
+        if (caret.top() < 0 || caret.bottom() >= viewport->height()) {
+            continue;
+        }
+        const QRect strip(viewport->mapTo(&root, QPoint(0, caret.top())), QSize(viewport->width(), caret.height()));
+        lines.push_back({block.text(), strip});
+    }
+    return lines;
 }
 
 }  // namespace
@@ -73,30 +100,30 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&root));
 
         // Grabbed from the X server until the first paint has arrived there.
-        QImage shot;
-        QSet<QRgb> colours;
-        qsizetype dark = 0;
-        const bool painted = QTest::qWaitFor(
-            [&] {
-                shot = root.screen()->grabWindow(root.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-                colours.clear();
-                dark = 0;
-                for (int y = 0; y < shot.height(); ++y) {
-                    const auto* line = reinterpret_cast<const QRgb*>(shot.constScanLine(y));
-                    for (int x = 0; x < shot.width(); ++x) {
-                        colours.insert(line[x]);
-                        dark += qGray(line[x]) < 96 ? 1 : 0;
-                    }
-                }
-                return colours.size() > 16;
-            },
-            5000);
+        int colours = 0;
+        const QImage shot = grab_painted(root, colours);
         QVERIFY(shot.save(QStringLiteral(CORVANE_SCREENSHOT_FILE)));
         QCOMPARE(shot.size(), QSize(700, 600));
-        // Not blank: the window's background, the inputs' white and dark text in between.
-        QVERIFY2(painted, qPrintable(QStringLiteral("%1 colours").arg(colours.size())));
-        const double dark_share = static_cast<double>(dark) / (shot.width() * shot.height());
-        QVERIFY2(dark_share > 0.002 && dark_share < 0.2, qPrintable(QString::number(dark_share)));
+        // Not blank: the window's background, the inputs' white and text in between.
+        QVERIFY2(colours > 16, qPrintable(QStringLiteral("%1 colours").arg(colours)));
+        // Its text is drawn: every label that has text holds ink, and so does the log's line.
+        const QColor window_colour = root.palette().color(QPalette::Window);
+        int labels = 0;
+        for (const QLabel* label : root.findChildren<QLabel*>()) {
+            if (label->isVisible() && !label->text().trimmed().isEmpty()) {
+                ++labels;
+                const QRect area(label->mapTo(&root, QPoint(0, 0)), label->size());
+                QVERIFY2(holds_ink(shot, area, window_colour), qPrintable(label->objectName()));
+            }
+        }
+        QVERIFY(labels >= 4);
+        const QColor paper = gui.output_text()->palette().color(QPalette::Base);
+        int log_lines = 0;
+        for (const ShownLine& line : shown_lines(*gui.output_text(), root)) {
+            QCOMPARE(holds_ink(shot, line.strip, paper), !line.text.isEmpty());
+            log_lines += line.text.isEmpty() ? 0 : 1;
+        }
+        QCOMPARE(log_lines, 1);
 
         // The run log fills the lower part: its middle is the text area's plain background.
         const QWidget* log = gui.output_text()->viewport();
@@ -144,13 +171,29 @@ private slots:
         QCOMPARE(shot.size(), QSize(700, 600));
         QVERIFY2(colours > 16, qPrintable(QStringLiteral("%1 colours").arg(colours)));
 
-        // The run log is filled from top to bottom with text.
+        // The run log is filled from top to bottom with text: every line it shows that has text holds ink
+        // (counted by lines, not pixels, so the face and size of the font do not matter), and the lines
+        // shown run from the log's top to its bottom.
         const QWidget* log = gui.output_text()->viewport();
         const QRect log_area(log->mapTo(&root, QPoint(0, 0)), log->size());
-        const QRect top_half(log_area.topLeft(), QSize(log_area.width(), log_area.height() / 2));
-        const QRect bottom_half(top_half.bottomLeft() + QPoint(0, 1), top_half.size());
-        QVERIFY2(dark_share(shot, top_half) > 0.01, qPrintable(QString::number(dark_share(shot, top_half))));
-        QVERIFY2(dark_share(shot, bottom_half) > 0.01, qPrintable(QString::number(dark_share(shot, bottom_half))));
+        const QColor paper = log->palette().color(QPalette::Base);
+        const std::vector<ShownLine> lines = shown_lines(*gui.output_text(), root);
+        int written = 0;
+        int top = log_area.bottom();
+        int bottom = log_area.top();
+        for (const ShownLine& line : lines) {
+            if (line.text.trimmed().isEmpty()) {
+                continue;
+            }
+            ++written;
+            QVERIFY2(holds_ink(shot, line.strip, paper), qPrintable(QStringLiteral("no ink in: ") + line.text));
+            top = std::min(top, line.strip.top());
+            bottom = std::max(bottom, line.strip.bottom());
+        }
+        QVERIFY2(written >= 5, qPrintable(QStringLiteral("%1 lines with text shown").arg(written)));
+        QVERIFY2(top < log_area.top() + log_area.height() / 4, qPrintable(QString::number(top - log_area.top())));
+        QVERIFY2(bottom > log_area.bottom() - log_area.height() / 4,
+                 qPrintable(QString::number(log_area.bottom() - bottom)));
     }
 };
 

@@ -55,18 +55,82 @@ export async function launchBrowser() {
   return chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: CHROMIUM_ARGS });
 }
 
-// Opens a page file in a fresh context (own localStorage); collects page errors for assertions.
-export async function openPage(browser, file, { viewport = { width: 1400, height: 1000 } } = {}) {
+// A new context costs about a second of CPU (a renderer process starts), more than most tests here take
+// in all. So openPage lends a context and page that an earlier test of the file gave back, reset to what
+// a new context shows: storage cleared, no listeners, default time-outs, the viewport asked for, the
+// mouse outside the page. A test that changes them in a way no reset undoes (an init script, a clock,
+// routes, media emulation, a second page, anything done through the context) has its pair closed for
+// real when it gives it back, so it never reaches a later test.
+const spare = new WeakMap();
+const LASTING = new Set([
+  'addInitScript', 'clock', 'route', 'routeFromHAR', 'routeWebSocket', 'unroute', 'unrouteAll', 'exposeFunction',
+  'exposeBinding', 'emulateMedia', 'setExtraHTTPHeaders', 'pause',
+]);
+const DEFAULT_TIMEOUT = 30000;
+
+function watched(target, isLasting, lease) {
+  return new Proxy(target, {
+    get(object, name) {
+      if (isLasting(name)) lease.lasting = true;
+      if (name === 'close' && object === lease.context) return () => giveBack(lease);
+      const value = Reflect.get(object, name, object);
+      return typeof value === 'function' ? value.bind(object) : value;
+    },
+  });
+}
+
+async function giveBack(lease) {
+  if (lease.given) return;
+  lease.given = true;
+  const { context, page } = lease;
+  if (lease.lasting || page.isClosed() || context.pages().length !== 1) {
+    await context.close();
+    return;
+  }
+  try {
+    await page.removeAllListeners();
+    // Unsaved edits make the page ask before it is left; the next test starts over anyway.
+    page.on('dialog', (dialog) => (dialog.type() === 'beforeunload' ? dialog.accept() : dialog.dismiss()));
+    await page.goto('about:blank');
+    await page.removeAllListeners();
+    const session = await context.newCDPSession(page);
+    await session.send('Storage.clearDataForOrigin', { origin: 'file://', storageTypes: 'all' });
+    await session.detach();
+    await page.mouse.move(-1, -1);
+  } catch {
+    await context.close();
+    return;
+  }
+  spare.get(lease.browser).push({ context, page });
+}
+
+async function lend(browser, viewport) {
+  if (!spare.has(browser)) spare.set(browser, []);
+  const pair = spare.get(browser).pop();
+  if (pair) {
+    pair.page.setDefaultTimeout(DEFAULT_TIMEOUT);
+    pair.page.setDefaultNavigationTimeout(DEFAULT_TIMEOUT);
+    await pair.page.setViewportSize(viewport);
+    return pair;
+  }
   const context = await browser.newContext({ viewport, acceptDownloads: true });
-  const page = await context.newPage();
+  return { context, page: await context.newPage() };
+}
+
+// Opens a page file in a context of its own (own localStorage); collects page errors for assertions.
+// Closing the returned context gives it back for a later test.
+export async function openPage(browser, file, { viewport = { width: 1400, height: 1000 } } = {}) {
+  const lease = { browser, ...(await lend(browser, viewport)) };
+  const context = watched(lease.context, (name) => name !== 'close', lease);
+  const page = watched(lease.page, (name) => LASTING.has(name), lease);
   const errors = [];
   page.on('pageerror', (error) => errors.push(error));
   await page.goto(pathToFileURL(file).href);
   return { context, page, errors };
 }
 
-// Reloads a page after its storage writes. The writes travel from the page to the browser on their
-// own, so a reload in the same instant could start before they land: give them a moment first.
+// Reloads a page after its storage writes. The writes travel from the page to the browser on their own,
+// so a reload in the same instant could start before they land: give them a moment first.
 export async function reloadAfterStorage(page) {
   await page.waitForTimeout(250);
   await page.reload();
