@@ -17,6 +17,9 @@ const records = [
   course({ crn: '3', course_number: 'GEOG 6100', title: 'Seminar', instructor: 'Cole, L', days: 'F', start: '07:00PM', end: '09:50PM' }),
 ];
 
+// A dialog slides in; it is measured and pictured once nothing on the page moves any more.
+const stillness = (page) => page.waitForFunction(() => document.getAnimations().every((animation) => animation.playState !== 'running'));
+
 async function openPhone(t) {
   const opened = await openCourses(t, browser, records, {});
   await opened.page.setViewportSize(PHONE);
@@ -101,14 +104,14 @@ test('both dialogs fit the screen', async (t) => {
   }, PHONE);
   await page.locator('#monday .course-block').first().click();
   await page.locator('#modal').waitFor({ state: 'visible' });
-  await page.waitForTimeout(400);
+  await stillness(page);
   await screenshot(page, 'details');
   assert.equal(await fits('#modal .modal-content'), true);
   await page.keyboard.press('Escape');
   await page.click('.tab-btn[data-tab="edit-schedule"]');
   await page.click('text=➕ Add New Course');
   await page.locator('#editModal').waitFor({ state: 'visible' });
-  await page.waitForTimeout(400);
+  await stillness(page);
   await screenshot(page, 'editor');
   assert.equal(await fits('#editModal .modal-content'), true);
 });

@@ -61,6 +61,12 @@ export async function launchBrowser() {
 // mouse outside the page. A test that changes them in a way no reset undoes (an init script, a clock,
 // routes, media emulation, a second page, anything done through the context) has its pair closed for
 // real when it gives it back, so it never reaches a later test.
+//
+// A lent page's CSS animations and transitions run 20 times as fast: every one still starts and ends as the page
+// says, and is there to be seen by document.getAnimations(), but a fifth of a second of hover lift or
+// sliding dialog costs a frame or two to draw instead of a dozen. This takes a quarter off the suite's
+// processor time; tests wait for the state an animation ends in, never for its length.
+const ANIMATION_RATE = 20;
 const spare = new WeakMap();
 const LASTING = new Set([
   'addInitScript', 'clock', 'route', 'routeFromHAR', 'routeWebSocket', 'unroute', 'unrouteAll', 'exposeFunction',
@@ -93,15 +99,13 @@ async function giveBack(lease) {
     page.on('dialog', (dialog) => (dialog.type() === 'beforeunload' ? dialog.accept() : dialog.dismiss()));
     await page.goto('about:blank');
     await page.removeAllListeners();
-    const session = await context.newCDPSession(page);
-    await session.send('Storage.clearDataForOrigin', { origin: 'file://', storageTypes: 'all' });
-    await session.detach();
+    await lease.session.send('Storage.clearDataForOrigin', { origin: 'file://', storageTypes: 'all' });
     await page.mouse.move(-1, -1);
   } catch {
     await context.close();
     return;
   }
-  spare.get(lease.browser).push({ context, page });
+  spare.get(lease.browser).push({ context, page, session: lease.session });
 }
 
 async function lend(browser, viewport) {
@@ -114,7 +118,12 @@ async function lend(browser, viewport) {
     return pair;
   }
   const context = await browser.newContext({ viewport, acceptDownloads: true });
-  return { context, page: await context.newPage() };
+  const page = await context.newPage();
+  // The session stays open while the pair lives: the animation rate lasts as long as it does.
+  const session = await context.newCDPSession(page);
+  await session.send('Animation.enable');
+  await session.send('Animation.setPlaybackRate', { playbackRate: ANIMATION_RATE });
+  return { context, page, session };
 }
 
 // Opens a page file in a context of its own (own localStorage); collects page errors for assertions.
