@@ -16,7 +16,8 @@ run_packages=(
   qt6-base-dev libgl-dev
 )
 # The fonts are named so that every machine draws the page's print test and the window with the same
-# faces: Liberation for the page's sans-serif, Noto Color Emoji for its icons, DejaVu for the window.
+# faces: DejaVu for the page's sans-serif, Noto Color Emoji for its icons, Liberation for the window's
+# Arial and Courier.
 test_packages=(
   libgtest-dev
   chromium xvfb xauth

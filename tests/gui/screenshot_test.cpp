@@ -1,17 +1,17 @@
 // The scraper window drawn by a real X server (Xvfb): the captured window has the window's size
 // and shows its text, at start and after a run against a loopback site, and the pictures are kept
 // for a person to look at.
+#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QScreen>
-#include <QTextBlock>
-#include <QDir>
 #include <QSet>
 #include <QTest>
-#include <QLineEdit>
+#include <QTextBlock>
 #include <QWidget>
 #include <algorithm>
 #include <cstdlib>

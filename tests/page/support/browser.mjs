@@ -62,10 +62,10 @@ export async function launchBrowser() {
 // routes, media emulation, a second page, anything done through the context) has its pair closed for
 // real when it gives it back, so it never reaches a later test.
 //
-// A lent page's CSS animations and transitions run 20 times as fast: every one still starts and ends as the page
-// says, and is there to be seen by document.getAnimations(), but a fifth of a second of hover lift or
-// sliding dialog costs a frame or two to draw instead of a dozen. This takes a quarter off the suite's
-// processor time; tests wait for the state an animation ends in, never for its length.
+// A lent page's CSS animations and transitions run 20 times as fast: every one still starts and ends as
+// the page says, and is there to be seen by document.getAnimations(), but a fifth of a second of hover
+// lift or sliding dialog costs a frame or two to draw instead of a dozen. This takes a quarter off the
+// suite's processor time; tests wait for the state an animation ends in, never for its length.
 const ANIMATION_RATE = 20;
 const spare = new WeakMap();
 const LASTING = new Set([
@@ -74,11 +74,13 @@ const LASTING = new Set([
 ]);
 const DEFAULT_TIMEOUT = 30000;
 
-function watched(target, isLasting, lease) {
+// `target` as the test sees it: a use that `isLasting` names marks the lease, and `replaced` members
+// stand in for the target's own.
+function watched(target, isLasting, lease, replaced = {}) {
   return new Proxy(target, {
     get(object, name) {
       if (isLasting(name)) lease.lasting = true;
-      if (name === 'close' && object === lease.context) return () => giveBack(lease);
+      if (Object.hasOwn(replaced, name)) return replaced[name];
       const value = Reflect.get(object, name, object);
       return typeof value === 'function' ? value.bind(object) : value;
     },
@@ -130,7 +132,7 @@ async function lend(browser, viewport) {
 // Closing the returned context gives it back for a later test.
 export async function openPage(browser, file, { viewport = { width: 1400, height: 1000 } } = {}) {
   const lease = { browser, ...(await lend(browser, viewport)) };
-  const context = watched(lease.context, (name) => name !== 'close', lease);
+  const context = watched(lease.context, (name) => name !== 'close', lease, { close: () => giveBack(lease) });
   const page = watched(lease.page, (name) => LASTING.has(name), lease);
   const errors = [];
   page.on('pageerror', (error) => errors.push(error));
