@@ -6,8 +6,15 @@
 namespace corvane::bench {
 
 std::string generate_listing(int rows) {
-    static constexpr std::array instructors = {"Halvorsen, M", "Okafor, T", "Lindqvist, A", "Brennan, K",
-                                                "Tanaka, R",    "Moreau, J", "Castillo, P", "Nu\xC3\xB1" "ez, C"};
+    static constexpr std::array instructors = {"Halvorsen, M",
+                                               "Okafor, T",
+                                               "Lindqvist, A",
+                                               "Brennan, K",
+                                               "Tanaka, R",
+                                               "Moreau, J",
+                                               "Castillo, P",
+                                               "Nu\xC3\xB1"
+                                               "ez, C"};
     static constexpr std::array days = {"MW", "TR", "MWF", "M", "T", "W", "R", "F"};
     static constexpr std::array buildings = {"Harlow Hall", "Science Center", "Keller Annex", "Whitfield Library"};
     std::ostringstream page;

@@ -97,24 +97,29 @@ int main(int argc, char* argv[]) {
 
     Options options;
     po::options_description described("Options");
+    // One option per line, as --help lists them.
+    // clang-format off
     described.add_options()
         ("help,h", "Show this help message and exit")
         ("url", po::value(&options.urls)->value_name("URL")->default_value({default_url}, default_url), "URL to scrape")
         ("text-file", po::value(&options.text_files)->value_name("TEXT_FILE"), "Text file to parse instead of URL")
         ("output", po::value(&options.output)->value_name("OUTPUT")->default_value(calendar_default_file), "Output HTML file")
         ("json", po::value(&options.json)->value_name("JSON")->default_value(course_file_default), "Output JSON file");
+    // clang-format on
 
-    const std::string usage = "usage: corvane_scraper [--help] [--url URL] [--text-file TEXT_FILE] [--output OUTPUT] [--json JSON]";
+    const std::string usage =
+        "usage: corvane_scraper [--help] [--url URL] [--text-file TEXT_FILE] [--output OUTPUT] [--json JSON]";
     po::variables_map values;
     try {
         // No positional arguments: a stray word is a usage error, not something silently ignored.
         const po::positional_options_description no_positionals;
-        po::store(po::command_line_parser(argc, argv)
-                      .options(described)
-                      .positional(no_positionals)
-                      .extra_style_parser([&](std::vector<std::string>& args) { return empty_equals_value(described, args); })
-                      .run(),
-                  values);
+        po::store(
+            po::command_line_parser(argc, argv)
+                .options(described)
+                .positional(no_positionals)
+                .extra_style_parser([&](std::vector<std::string>& args) { return empty_equals_value(described, args); })
+                .run(),
+            values);
         po::notify(values);
         // One calendar holds one term.
         check_one_term(options.urls);
@@ -123,7 +128,8 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     if (values.count("help") != 0U) {
-        std::cout << usage << "\n\nCorvane Course Calendar Scraper\n\n" << described << "\nExample: corvane_scraper --url \""
+        std::cout << usage << "\n\nCorvane Course Calendar Scraper\n\n"
+                  << described << "\nExample: corvane_scraper --url \""
                   << listing_url(settings.schedule_site, "202601", "CSCI") << "\"\n";
         return 0;
     }

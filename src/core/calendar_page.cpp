@@ -29,8 +29,9 @@ std::string escape_html(std::string_view text) {
     return escaped;
 }
 
-constexpr std::array<const char*, 12> month_names = {"January", "February", "March",     "April",   "May",      "June",
-                                                     "July",    "August",   "September", "October", "November", "December"};
+constexpr std::array<const char*, 12> month_names = {"January",   "February", "March",    "April",
+                                                     "May",       "June",     "July",     "August",
+                                                     "September", "October",  "November", "December"};
 
 std::string two_digits(int value) {
     char buffer[16];
@@ -46,7 +47,7 @@ struct Token {
 // Fills the page's tokens in one pass over the fixed text, so inserted values are never scanned again.
 // Returns the page and the offset at which the course data was inserted.
 std::pair<std::string, std::size_t> fill_tokens(std::string_view page, const std::vector<Token>& tokens,
-                                                 std::string_view data_token) {
+                                                std::string_view data_token) {
     std::string filled;
     filled.reserve(page.size() + 4096);
     std::size_t data_at = std::string::npos;

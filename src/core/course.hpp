@@ -12,7 +12,7 @@ namespace corvane {
 struct CourseTime {
     std::string start;  // clock time as listed, e.g. "02:20PM"
     std::string end;
-    std::string raw;    // start + " - " + end
+    std::string raw;  // start + " - " + end
 
     bool operator==(const CourseTime&) const = default;
 };

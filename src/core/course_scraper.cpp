@@ -7,8 +7,8 @@
 
 #include "file_output.hpp"
 #include "http_client.hpp"
-#include "settings.hpp"
 #include "listing_parser.hpp"
+#include "settings.hpp"
 #include "text.hpp"
 
 namespace corvane {

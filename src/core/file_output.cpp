@@ -21,9 +21,7 @@ namespace {
 // Closes and, unless released, removes the temporary file on every path out.
 class TemporaryFile {
 public:
-    explicit TemporaryFile(std::string name) : name_(std::move(name)) {
-        fd_ = ::mkstemp(name_.data());
-    }
+    explicit TemporaryFile(std::string name) : name_(std::move(name)) { fd_ = ::mkstemp(name_.data()); }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
     ~TemporaryFile() {
@@ -66,8 +64,8 @@ void write_file_atomically(const std::filesystem::path& path, std::string_view c
         fail(path, EISDIR);
     }
     const auto folder = path.parent_path();
-    const auto stem = (folder.empty() ? std::filesystem::path(".") : folder) /
-                      ("." + path.filename().string() + ".tmpXXXXXX");
+    const auto stem =
+        (folder.empty() ? std::filesystem::path(".") : folder) / ("." + path.filename().string() + ".tmpXXXXXX");
     TemporaryFile temporary(stem.string());
     if (temporary.fd() < 0) {
         fail(path, errno);

@@ -147,14 +147,11 @@ std::string Element::text() const {
         switch (node->type) {
             case GUMBO_NODE_TEXT:
             case GUMBO_NODE_CDATA:
-            case GUMBO_NODE_WHITESPACE:
-                joined.append(trim(node->v.text.text));
-                return false;
+            case GUMBO_NODE_WHITESPACE: joined.append(trim(node->v.text.text)); return false;
             case GUMBO_NODE_ELEMENT:
             case GUMBO_NODE_TEMPLATE:
                 return node->v.element.tag != GUMBO_TAG_SCRIPT && node->v.element.tag != GUMBO_TAG_STYLE;
-            default:
-                return false;  // comments and the document node carry no text
+            default: return false;  // comments and the document node carry no text
         }
     });
     return joined;

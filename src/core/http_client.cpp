@@ -69,9 +69,10 @@ std::string charset_of(const char* content_type) {
     }
     std::string charset = value.substr(at + 8);
     charset = charset.substr(0, charset.find(';'));
-    charset.erase(std::remove_if(charset.begin(), charset.end(),
-                                 [](char c) { return c == '"' || c == '\'' || std::isspace(static_cast<unsigned char>(c)); }),
-                  charset.end());
+    charset.erase(
+        std::remove_if(charset.begin(), charset.end(),
+                       [](char c) { return c == '"' || c == '\'' || std::isspace(static_cast<unsigned char>(c)); }),
+        charset.end());
     return charset;
 }
 

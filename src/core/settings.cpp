@@ -17,7 +17,8 @@ std::string setting(const char* variable, std::string_view fallback) {
 }  // namespace
 
 Settings current_settings() {
-    return {setting(schedule_site_variable, default_schedule_site), setting(project_page_variable, default_project_page),
+    return {setting(schedule_site_variable, default_schedule_site),
+            setting(project_page_variable, default_project_page),
             setting(issue_tracker_variable, default_issue_tracker)};
 }
 

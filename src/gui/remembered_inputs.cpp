@@ -29,8 +29,8 @@ void remember(QSettings& store, const char* key, const std::optional<QString>& v
 }  // namespace
 
 RememberedInputs recall_inputs(const QSettings& store) {
-    return {recall(store, year_key), recall(store, semester_key), recall(store, subjects_key), recall(store, output_key),
-            recall(store, saved_pages_folder_key)};
+    return {recall(store, year_key), recall(store, semester_key), recall(store, subjects_key),
+            recall(store, output_key), recall(store, saved_pages_folder_key)};
 }
 
 void remember_inputs(QSettings& store, const RememberedInputs& inputs) {

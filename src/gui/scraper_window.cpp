@@ -70,7 +70,10 @@ const QString rule(70, u'=');
 }  // namespace
 
 ScraperGUI::ScraperGUI(QWidget& root, std::shared_ptr<Desktop> desktop, std::shared_ptr<QSettings> memory)
-    : root_(root), desktop_(std::move(desktop)), memory_(std::move(memory)), link_(std::make_shared<WorkerLink>(*this)) {
+    : root_(root),
+      desktop_(std::move(desktop)),
+      memory_(std::move(memory)),
+      link_(std::make_shared<WorkerLink>(*this)) {
     root_.setWindowTitle(QStringLiteral("Corvane Course Calendar Scraper"));
     root_.resize(700, 600);
     is_scraping_ = false;
@@ -207,7 +210,8 @@ void ScraperGUI::open_saved_pages() {
     }
     QString folder = QDir::currentPath();
     if (memory_) {
-        if (const auto remembered = corvane::recall_inputs(*memory_).saved_pages_folder; remembered && QDir(*remembered).exists()) {
+        if (const auto remembered = corvane::recall_inputs(*memory_).saved_pages_folder;
+            remembered && QDir(*remembered).exists()) {
             folder = *remembered;
         }
     }
@@ -225,10 +229,10 @@ void ScraperGUI::open_saved_pages() {
 }
 
 void ScraperGUI::browse_output_file() {
-    const QString current = QFileInfo(widgets_.output_entry->text().trimmed().isEmpty()
-                                          ? QString::fromLatin1(calendar_default_file)
-                                          : widgets_.output_entry->text())
-                                .absoluteFilePath();
+    const QString current =
+        QFileInfo(widgets_.output_entry->text().trimmed().isEmpty() ? QString::fromLatin1(calendar_default_file)
+                                                                    : widgets_.output_entry->text())
+            .absoluteFilePath();
     const QString chosen = desktop_->choose_page_file(&root_, current);
     if (chosen.isEmpty()) {
         return;
@@ -374,8 +378,9 @@ void ScraperGUI::scrape(const Run& run) {
         }
         if (result.courses.empty()) {
             run.log(QStringLiteral("\n⚠️  WARNING: No courses found!"));
-            run.log(from_saved_pages ? QStringLiteral("   The saved pages hold no course listing.")
-                                     : QStringLiteral("   The subject code might be invalid or no courses are offered."));
+            run.log(from_saved_pages
+                        ? QStringLiteral("   The saved pages hold no course listing.")
+                        : QStringLiteral("   The subject code might be invalid or no courses are offered."));
             run.update_status(QStringLiteral("No courses found"));
             run.finish();
             return;

@@ -92,9 +92,7 @@ void place(QGridLayout& grid, QWidget* widget, int row, int column, int column_s
             cell->addStretch(1);
             break;
         case Stick::across:
-        case Stick::fill:
-            cell->addWidget(widget, 1);
-            break;
+        case Stick::fill: cell->addWidget(widget, 1); break;
     }
     grid.addLayout(cell, row, column, 1, column_span);
 }
@@ -122,8 +120,10 @@ WindowWidgets build_window_layout(QWidget& root) {
     const QMargins input_pad(0, 0, 10, 0);
     const QMargins hint_pad(5, 0, 0, 0);
 
-    place(*grid, make_label(QStringLiteral("🎓 Corvane Course Calendar Scraper"), arial(16, true), QStringLiteral("title_label")),
-          0, 0, 3, Stick::centre, QMargins(0, 0, 0, 20));
+    place(
+        *grid,
+        make_label(QStringLiteral("🎓 Corvane Course Calendar Scraper"), arial(16, true), QStringLiteral("title_label")),
+        0, 0, 3, Stick::centre, QMargins(0, 0, 0, 20));
 
     place(*grid, make_label(QStringLiteral("Year:"), field_font, QStringLiteral("year_label")), 1, 0, 1, Stick::west,
           field_pad);
@@ -137,7 +137,8 @@ WindowWidgets build_window_layout(QWidget& root) {
     w.semester_combo = new QComboBox;
     w.semester_combo->setObjectName(QStringLiteral("semester_combo"));
     w.semester_combo->setEditable(false);
-    w.semester_combo->addItems({QStringLiteral("Spring (01)"), QStringLiteral("Summer (02)"), QStringLiteral("Fall (03)")});
+    w.semester_combo->addItems(
+        {QStringLiteral("Spring (01)"), QStringLiteral("Summer (02)"), QStringLiteral("Fall (03)")});
     w.semester_combo->setCurrentIndex(0);
     w.semester_combo->setMinimumWidth(QFontMetrics(w.semester_combo->font()).averageCharWidth() * 20);
     place(*grid, w.semester_combo, 2, 1, 1, Stick::across, input_pad);

@@ -58,12 +58,14 @@ TEST_F(ScraperCli, FetchesEveryPageWithTheUserAgentAndWritesBothFiles) {
     EXPECT_TRUE(result.out.starts_with("\n" + rule + "\n                  🎓 CORVANE COURSE CALENDAR SCRAPER\n" + rule +
                                        "\n\nStarting scrape...\n\nFetching data from: " + server.base_url() + query +
                                        "\n📄 Found 3 pages of results\n"));
-    EXPECT_TRUE(result.out.ends_with("\n✓ Saved raw data to: courses_data.json\n"
-                                     "✓ Calendar saved to: corvane_course_calendar.html\n\n" + rule +
-                                     "\n✅ SUCCESS!\n   📊 4 courses\n   📅 corvane_course_calendar.html\n" + rule + "\n\n"))
+    EXPECT_TRUE(result.out.ends_with(
+        "\n✓ Saved raw data to: courses_data.json\n"
+        "✓ Calendar saved to: corvane_course_calendar.html\n\n" +
+        rule + "\n✅ SUCCESS!\n   📊 4 courses\n   📅 corvane_course_calendar.html\n" + rule + "\n\n"))
         << result.out;
     EXPECT_TRUE(result.err.empty());
-    EXPECT_NE(file("corvane_course_calendar.html").find("<title>Corvane Courses - Fall 2026</title>"), std::string::npos);
+    EXPECT_NE(file("corvane_course_calendar.html").find("<title>Corvane Courses - Fall 2026</title>"),
+              std::string::npos);
     EXPECT_NE(file("courses_data.json").find("\"crn\": \"4\""), std::string::npos);
 }
 
@@ -76,7 +78,8 @@ TEST_F(ScraperCli, WithoutOptionsFetchesTheDefaultListing) {
     ASSERT_EQ(result.status, 0) << result.out;
     ASSERT_EQ(server.requests().size(), 1U);
     EXPECT_EQ(server.requests()[0].target, listing_path + "202601&subjId=GEOG");
-    EXPECT_NE(file("corvane_course_calendar.html").find("<title>Corvane Courses - Spring 2026</title>"), std::string::npos);
+    EXPECT_NE(file("corvane_course_calendar.html").find("<title>Corvane Courses - Spring 2026</title>"),
+              std::string::npos);
     // The subject code of the URL fills a row without a bold subject.
     EXPECT_NE(file("courses_data.json").find("\"course_number\": \"GEOG 1001\""), std::string::npos);
 }
@@ -87,7 +90,10 @@ TEST_F(ScraperCli, FetchFailuresPrintTheGuidanceAndWriteNothing) {
         std::function<HttpReply(const HttpExchange&)> handler;
     };
     const Case cases[] = {
-        {"404", [](const HttpExchange&) { return HttpReply{404, "not here"}; }},
+        {"404",
+         [](const HttpExchange&) {
+             return HttpReply{404, "not here"};
+         }},
         {"500 on page 3 of 3",
          [](const HttpExchange& request) {
              return request.target.ends_with("pageNum=3") ? HttpReply{500, "boom"}
@@ -101,7 +107,8 @@ TEST_F(ScraperCli, FetchFailuresPrintTheGuidanceAndWriteNothing) {
         EXPECT_EQ(result.status, 1);
         EXPECT_NE(result.out.find("❌ Error fetching URL: "), std::string::npos);
         EXPECT_NE(result.out.find("💡 THE CORVANE WEBSITE REQUIRES AUTHENTICATION"), std::string::npos);
-        EXPECT_TRUE(result.out.ends_with("\n⚠️  WARNING: No courses found!\n   Try saving the webpage and using --text-file\n"));
+        EXPECT_TRUE(result.out.ends_with(
+            "\n⚠️  WARNING: No courses found!\n   Try saving the webpage and using --text-file\n"));
         EXPECT_EQ(result.out.find("GOOD NEWS"), std::string::npos);
         EXPECT_FALSE(exists("courses_data.json"));
         EXPECT_FALSE(exists("corvane_course_calendar.html"));
@@ -141,7 +148,8 @@ TEST_F(ScraperCli, SavedPageTitlesComeFromTheUrlTerm) {
         const auto result = run(arguments);
         ASSERT_EQ(result.status, 0) << result.out;
         EXPECT_EQ(result.out.find("Fetching"), std::string::npos);
-        EXPECT_NE(file("corvane_course_calendar.html").find(std::string("<title>") + title + "</title>"), std::string::npos);
+        EXPECT_NE(file("corvane_course_calendar.html").find(std::string("<title>") + title + "</title>"),
+                  std::string::npos);
     }
 }
 
@@ -162,7 +170,9 @@ TEST_F(ScraperCli, SavedPageWithCrLfAndNoSubjectKeepsAnEmptySubject) {
 TEST_F(ScraperCli, BadSavedPagesEndWithAClearError) {
     write("empty.html", "");
     write("latin1.html", "<html>Caf\xE9</html>");
-    write("binary.bin", std::string("\x7F" "ELF\0\0\x01", 7));
+    write("binary.bin", std::string("\x7F"
+                                    "ELF\0\0\x01",
+                                    7));
     std::filesystem::create_directory(folder_ / "folder.html");
     const std::pair<const char*, const char*> cases[] = {
         {"empty.html", "Must provide either URL or text content"},
@@ -186,7 +196,8 @@ TEST_F(ScraperCli, SavedPageWithoutCoursesWarns) {
     const auto result = run({"--text-file", "login.html"});
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.out.find("✅ Total courses scraped: 0 (after deduplication)"), std::string::npos);
-    EXPECT_TRUE(result.out.ends_with("\n⚠️  WARNING: No courses found!\n   Try saving the webpage and using --text-file\n"));
+    EXPECT_TRUE(result.out.ends_with(
+        "\n⚠️  WARNING: No courses found!\n   Try saving the webpage and using --text-file\n"));
 }
 
 TEST_F(ScraperCli, AFiftyMegabytePageIsReadWhole) {
@@ -208,7 +219,8 @@ TEST_F(ScraperCli, UnwritableOutputsAreErrorsThatKeepWhatWasWritten) {
     write("not_a_folder", "x");
     auto result = run({"--text-file", "saved.html", "--output", "not_a_folder/cal.html"});
     EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.out.find("\n❌ ERROR: Cannot write 'not_a_folder/cal.html': Not a directory\n\n"), std::string::npos)
+    EXPECT_NE(result.out.find("\n❌ ERROR: Cannot write 'not_a_folder/cal.html': Not a directory\n\n"),
+              std::string::npos)
         << result.out;
     EXPECT_TRUE(exists("courses_data.json"));  // the course file comes first and stays
 
@@ -249,9 +261,9 @@ TEST_F(ScraperCli, UsageErrorsGoToStandardErrorWithStatusTwo) {
 TEST_F(ScraperCli, HelpListsTheOptionsAndTheExample) {
     const auto result = run({"--help"});
     EXPECT_EQ(result.status, 0);
-    for (const char* text : {"usage: corvane_scraper", "Corvane Course Calendar Scraper", "--url", "URL to scrape",
-                             "--text-file", "Text file to parse instead of URL", "--output", "Output HTML file", "--json",
-                             "Output JSON file"}) {
+    for (const char* text :
+         {"usage: corvane_scraper", "Corvane Course Calendar Scraper", "--url", "URL to scrape", "--text-file",
+          "Text file to parse instead of URL", "--output", "Output HTML file", "--json", "Output JSON file"}) {
         EXPECT_NE(result.out.find(text), std::string::npos) << text;
     }
     EXPECT_NE(result.out.find("Example: corvane_scraper --url \"http://127.0.0.1:9" + listing_path +
@@ -271,7 +283,8 @@ TEST_F(ScraperCli, SeveralSavedPagesMergeIntoOneCalendar) {
               std::string::npos);
     EXPECT_NE(result.out.find("✅ Total courses scraped: 3 (after deduplication)"), std::string::npos);
     EXPECT_NE(result.out.find("   📊 3 courses\n"), std::string::npos);
-    EXPECT_NE(file("corvane_course_calendar.html").find("<title>Corvane Courses - Fall 2026</title>"), std::string::npos);
+    EXPECT_NE(file("corvane_course_calendar.html").find("<title>Corvane Courses - Fall 2026</title>"),
+              std::string::npos);
 }
 
 TEST_F(ScraperCli, BadSavedPageListsEndClearlyWithNothingHalfWritten) {
@@ -288,7 +301,8 @@ TEST_F(ScraperCli, BadSavedPageListsEndClearlyWithNothingHalfWritten) {
     std::filesystem::remove(folder_ / "corvane_course_calendar.html");
     result = run({"--text-file", "a.html", "--text-file", "missing.html"});
     EXPECT_EQ(result.status, 1);
-    EXPECT_TRUE(result.out.ends_with("\n❌ ERROR: Cannot read 'missing.html': No such file or directory\n\n")) << result.out;
+    EXPECT_TRUE(result.out.ends_with("\n❌ ERROR: Cannot read 'missing.html': No such file or directory\n\n"))
+        << result.out;
     EXPECT_EQ(result.out.find("Starting scrape"), std::string::npos);
     EXPECT_FALSE(exists("courses_data.json"));
     EXPECT_FALSE(exists("corvane_course_calendar.html"));
@@ -338,7 +352,8 @@ TEST_F(ScraperCli, SeveralUrlsMergeIntoOneCalendarOfOneTerm) {
     EXPECT_NE(result.out.find("  ↳ Skipped duplicate CRN 2: GEOG 1001\n"), std::string::npos);
     EXPECT_NE(result.out.find("   📊 4 courses\n"), std::string::npos);
     EXPECT_EQ(server.requests().size(), 3U);
-    EXPECT_NE(file("corvane_course_calendar.html").find("<title>Corvane Courses - Fall 2026</title>"), std::string::npos);
+    EXPECT_NE(file("corvane_course_calendar.html").find("<title>Corvane Courses - Fall 2026</title>"),
+              std::string::npos);
 
     // Different terms: a usage error, nothing fetched.
     const auto refused = run({"--url", base + "202603&subjId=GEOG", "--url", base + "202601&subjId=ENVS"});
@@ -358,7 +373,8 @@ TEST_F(ScraperCli, FetchConcurrencyOutsideOneToEightIsAClearError) {
     options.environment["CORVANE_FETCH_CONCURRENCY"] = "9";
     const auto result = run_process(CORVANE_SCRAPER_BIN, {}, options);
     EXPECT_EQ(result.status, 1);
-    EXPECT_TRUE(result.out.ends_with("\n❌ ERROR: CORVANE_FETCH_CONCURRENCY must be a whole number from 1 to 8, not \"9\"\n\n"))
+    EXPECT_TRUE(
+        result.out.ends_with("\n❌ ERROR: CORVANE_FETCH_CONCURRENCY must be a whole number from 1 to 8, not \"9\"\n\n"))
         << result.out;
     EXPECT_TRUE(server.requests().empty());
 }

@@ -89,7 +89,11 @@ TEST(Base64, StandardAlphabetWithPadding) {
 class GeneratedPage : public ::testing::Test {
 protected:
     std::vector<Course> courses{sample_course("1", "Caf\xC3\xA9 $& $' </script>"), sample_course("2", "Maps")};
-    PageInputs inputs{courses, "2026", "01", at(2026, 1, 5, 15, 7), "https://project.example/x?a=1&b=2",
+    PageInputs inputs{courses,
+                      "2026",
+                      "01",
+                      at(2026, 1, 5, 15, 7),
+                      "https://project.example/x?a=1&b=2",
                       "https://project.example/issues"};
     std::string page = build_calendar_page(inputs);
 };
@@ -125,7 +129,8 @@ TEST_F(GeneratedPage, DecodedTemplateWithDataGivesBackThePageWithoutItsTemplateL
     const auto line = page.find(prefix);
     const auto encoded_begin = line + prefix.size();
     const auto encoded_end = page.find('"', encoded_begin);
-    const std::string template_text = base64_decode(std::string_view(page).substr(encoded_begin, encoded_end - encoded_begin));
+    const std::string template_text =
+        base64_decode(std::string_view(page).substr(encoded_begin, encoded_end - encoded_begin));
 
     const auto placeholder = template_text.find(courses_placeholder);
     ASSERT_NE(placeholder, std::string::npos);

@@ -1,10 +1,10 @@
 // Pages 2 to N fetched side by side from a loopback listing: page order, failures, cancel, limits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <algorithm>
 #include <functional>
 #include <optional>
 #include <thread>
@@ -44,8 +44,9 @@ struct ListingRun {
     ScrapeResult result;
 };
 
-ListingRun run_listing(const std::string& url, int concurrency, const TemporaryFolder& folder, const CancelFlag& cancel = {},
-                const std::function<void(const PageProgress&)>& on_progress = {}) {
+ListingRun run_listing(const std::string& url, int concurrency, const TemporaryFolder& folder,
+                       const CancelFlag& cancel = {},
+                       const std::function<void(const PageProgress&)>& on_progress = {}) {
     ListingRun run;
     FunctionSink sink([&](std::string_view line) { run.lines.emplace_back(line); },
                       [&](const PageProgress& progress) {
@@ -125,8 +126,7 @@ TEST(ConcurrentFetch, AFailureOnPageFiveOfEightEndsWithTheGuidanceWhileOtherPage
             return HttpReply{500, "boom"};
         }
         // Pages 2 to 4 are still on their way when page 5 fails; 6 to 8 would take far longer.
-        return HttpReply{200, listing_page_number(page, 8), "text/html",
-                         page == 1 ? 0ms : page < 5 ? 300ms : 30s};
+        return HttpReply{200, listing_page_number(page, 8), "text/html", page == 1 ? 0ms : page < 5 ? 300ms : 30s};
     });
     TemporaryFolder folder;
     const auto started = std::chrono::steady_clock::now();
@@ -144,8 +144,8 @@ TEST(ConcurrentFetch, AFailureOnPageFiveOfEightEndsWithTheGuidanceWhileOtherPage
     };
     const auto page_four = at("   → Page 4: 2 courses");
     const auto fetching_five = at("Fetching page 5...");
-    const auto error = at("❌ Error fetching URL: HTTP Error 500 for url: " + server.base_url() + listing_target +
-                          "&pageNum=5");
+    const auto error =
+        at("❌ Error fetching URL: HTTP Error 500 for url: " + server.base_url() + listing_target + "&pageNum=5");
     ASSERT_LT(error, static_cast<long>(run.lines.size()));
     EXPECT_LT(page_four, fetching_five);
     EXPECT_EQ(error, fetching_five + 1);
@@ -215,8 +215,9 @@ TEST(FetchConcurrencySetting, AcceptsOneToEightAndRefusesEverythingElse) {
             fetch_concurrency();
             ADD_FAILURE() << "accepted";
         } catch (const std::runtime_error& error) {
-            EXPECT_EQ(std::string(error.what()),
-                      std::string("CORVANE_FETCH_CONCURRENCY must be a whole number from 1 to 8, not \"") + value + "\"");
+            EXPECT_EQ(
+                std::string(error.what()),
+                std::string("CORVANE_FETCH_CONCURRENCY must be a whole number from 1 to 8, not \"") + value + "\"");
         }
     }
 }

@@ -43,8 +43,8 @@ TEST(CourseFile, ExactLayoutKeyOrderAndAsciiEscapes) {
         "  },\n"
         "  {\n"
         "    \"status\": \"OPEN\",\n";
-    const std::string text =
-        course_file_text({sample_course("1", "Caf\xC3\xA9 \xF0\x9F\x8C\x8D \"Maps\" \\ <b>\xE2\x80\xA8"), sample_course("2", "x")});
+    const std::string text = course_file_text(
+        {sample_course("1", "Caf\xC3\xA9 \xF0\x9F\x8C\x8D \"Maps\" \\ <b>\xE2\x80\xA8"), sample_course("2", "x")});
     EXPECT_TRUE(text.starts_with(expected)) << text;
     EXPECT_TRUE(text.ends_with("    \"course_number\": \"GEOG 1001\"\n  }\n]"));
     EXPECT_TRUE(std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }));

@@ -53,8 +53,7 @@ TEST(CourseScraper, KeepsOneRecordPerCrnWithItsConsoleLines) {
     other_section.section = "02";
     const std::string page = listing_page({
         without_subject(course_row("30000")),  // replaced by the row with a subject below
-        long_title,
-        course_row("30000", "1001"),
+        long_title, course_row("30000", "1001"),
         without_subject(course_row("30001")),  // dropped, keeping the stored record
         other_section,
         other_section,  // both have a subject: dropped
@@ -71,12 +70,15 @@ TEST(CourseScraper, KeepsOneRecordPerCrnWithItsConsoleLines) {
     EXPECT_EQ(run.out.str(),
               "Using provided text content\n"
               "✓  1001: Introduction to Geography... (MW 02:20PM - 03:35PM) [CRN: 30000]\n"
-              "✓ GEOG 2000: " + std::string(45, 'x') + "... (MW 02:20PM - 03:35PM) [CRN: 30001]\n"
-              "✓ GEOG 1001: Introduction to Geography... (MW 02:20PM - 03:35PM) [CRN: 30000] (replaced duplicate)\n"
-              "  ↳ Skipped duplicate CRN 30001:  1001 (keeping GEOG 2000)\n"
-              "✓ GEOG 1001: Introduction to Geography... (MW 02:20PM - 03:35PM) [CRN: 30002]\n"
-              "  ↳ Skipped duplicate CRN 30002: GEOG 1001\n"
-              "\n" + rule + "\n✅ Total courses scraped: 3 (after deduplication)\n" + rule + "\n");
+              "✓ GEOG 2000: " +
+                  std::string(45, 'x') +
+                  "... (MW 02:20PM - 03:35PM) [CRN: 30001]\n"
+                  "✓ GEOG 1001: Introduction to Geography... (MW 02:20PM - 03:35PM) [CRN: 30000] (replaced duplicate)\n"
+                  "  ↳ Skipped duplicate CRN 30001:  1001 (keeping GEOG 2000)\n"
+                  "✓ GEOG 1001: Introduction to Geography... (MW 02:20PM - 03:35PM) [CRN: 30002]\n"
+                  "  ↳ Skipped duplicate CRN 30002: GEOG 1001\n"
+                  "\n" +
+                  rule + "\n✅ Total courses scraped: 3 (after deduplication)\n" + rule + "\n");
 }
 
 TEST(CourseScraper, CountsNewCrnsPerPageAndCutsTitlesByCharacters) {
@@ -136,15 +138,16 @@ std::string guidance(const std::string& description, bool calendar_exists) {
     std::string text = "❌ Error fetching URL: " + description + "\n\n" + rule +
                        "\n💡 THE CORVANE WEBSITE REQUIRES AUTHENTICATION\n" + rule +
                        "\n\n📋 SOLUTION: Save the webpage manually and use --text-file\n\n"
-                       "Step 1: Open this URL in your browser:\n" + indent + url +
-                       "\n\nStep 2: Log in to Corvane if needed\n\nStep 3: Save the page:\n" + indent +
+                       "Step 1: Open this URL in your browser:\n" +
+                       indent + url + "\n\nStep 2: Log in to Corvane if needed\n\nStep 3: Save the page:\n" + indent +
                        "Windows: Press Ctrl+S\n" + indent + "Mac: Press Cmd+S\n" + indent +
                        "Save as: corvane_courses.html\n\nStep 4: Run the scraper with your saved file:\n" + indent +
                        "corvane_scraper --text-file corvane_courses.html\n\n" + rule +
                        "\n📄 See CANT_ACCESS_WEBSITE.md for detailed instructions\n" + rule + "\n";
     if (calendar_exists) {
-        text += "\n✅ GOOD NEWS: corvane_course_calendar.html is already generated!\n"
-                "   Just open that file in your browser to view the calendar.\n\n";
+        text +=
+            "\n✅ GOOD NEWS: corvane_course_calendar.html is already generated!\n"
+            "   Just open that file in your browser to view the calendar.\n\n";
     }
     return text;
 }

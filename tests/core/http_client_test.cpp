@@ -53,7 +53,8 @@ TEST(HttpGet, ErrorStatusesAndOtherSchemesFail) {
         }
         return HttpReply{exchange.target == "/gone" ? 404 : 503, "error page"};
     });
-    EXPECT_EQ(error_of(request_for(server.base_url() + "/gone")), "HTTP Error 404 for url: " + server.base_url() + "/gone");
+    EXPECT_EQ(error_of(request_for(server.base_url() + "/gone")),
+              "HTTP Error 404 for url: " + server.base_url() + "/gone");
     EXPECT_NE(error_of(request_for(server.base_url() + "/busy")).find("HTTP Error 503"), std::string::npos);
     EXPECT_NE(error_of(request_for(server.base_url() + "/to-file")), "(no error)");
     EXPECT_NE(error_of(request_for("file:///etc/passwd")), "(no error)");

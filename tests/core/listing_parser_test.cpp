@@ -23,7 +23,9 @@ TEST(ParseTime, ReadsTheLeftmostClockRange) {
         {"02:20PM - 03:35PM", true, "02:20PM", "03:35PM"},
         {"02:20PM-03:35PM", true, "02:20PM", "03:35PM"},
         {"9:05AM   -\t10:00AM", true, "9:05AM", "10:00AM"},
-        {"9:05AM\xC2\xA0-\xC2\xA0" "10:00AM", true, "9:05AM", "10:00AM"},  // no-break spaces
+        {"9:05AM\xC2\xA0-\xC2\xA0"
+         "10:00AM",
+         true, "9:05AM", "10:00AM"},  // no-break spaces
         {"MW 112:30PM - 1:45PM", true, "12:30PM", "1:45PM"},
         {"08:00AM - 08:50AM and 10:00AM - 10:50AM", true, "08:00AM", "08:50AM"},
         {"", false, "", ""},
@@ -49,9 +51,8 @@ TEST(ParseTime, ReadsTheLeftmostClockRange) {
 
 TEST(ParseDays, KeepsEveryDayLetterInOrder) {
     const std::pair<const char*, std::optional<std::string>> cases[] = {
-        {"MW", "MW"},         {" TR ", "TR"},   {"MWF", "MWF"},       {"M W F", "MWF"},
-        {"MW 02:20PM", "MWM"}, {"S", std::nullopt}, {"", std::nullopt}, {"mw", std::nullopt},
-        {"Mon", "M"},         {"RRF", "RRF"},
+        {"MW", "MW"},        {" TR ", "TR"},     {"MWF", "MWF"},       {"M W F", "MWF"}, {"MW 02:20PM", "MWM"},
+        {"S", std::nullopt}, {"", std::nullopt}, {"mw", std::nullopt}, {"Mon", "M"},     {"RRF", "RRF"},
     };
     for (const auto& [text, expected] : cases) {
         SCOPED_TRACE(text);
@@ -103,7 +104,9 @@ TEST(ParseLocation, LinkOrWords) {
         {"Online", std::nullopt, "Online", "Not specified"},
         {"Not specified", std::nullopt, "Not specified", "Not specified"},
         {"", std::nullopt, "Not specified", "Not specified"},
-        {"Keller\xC2\xA0" "Annex B12", std::nullopt, "Keller Annex", "B12"},
+        {"Keller\xC2\xA0"
+         "Annex B12",
+         std::nullopt, "Keller Annex", "B12"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cell_text);
@@ -161,13 +164,18 @@ TEST(ReadCourseRows, SkipsRowsThatAreNotReadableCourses) {
     };
     const Case cases[] = {
         {"plain row", course_row("20001"), 1},
-        {"crseRow1 among other classes", with([](ListingRow& r) { r.row_attributes = R"(class="odd crseRow1 x")"; }), 1},
-        {"crseRow1 inside a longer class name", with([](ListingRow& r) { r.row_attributes = R"(class="crseRow1a")"; }), 1},
+        {"crseRow1 among other classes", with([](ListingRow& r) { r.row_attributes = R"(class="odd crseRow1 x")"; }),
+         1},
+        {"crseRow1 inside a longer class name", with([](ListingRow& r) { r.row_attributes = R"(class="crseRow1a")"; }),
+         1},
         {"no class", with([](ListingRow& r) { r.row_attributes = ""; }), 0},
         {"other class", with([](ListingRow& r) { r.row_attributes = R"(class="crseRow2")"; }), 0},
-        {"hidden without space", with([](ListingRow& r) { r.row_attributes = R"(class="crseRow1" style="display:none")"; }), 0},
-        {"hidden with space", with([](ListingRow& r) { r.row_attributes = R"(class="crseRow1" style="color:red; display: none")"; }), 0},
-        {"other hiding form is read", with([](ListingRow& r) { r.row_attributes = R"(class="crseRow1" style="display:  none")"; }), 1},
+        {"hidden without space",
+         with([](ListingRow& r) { r.row_attributes = R"(class="crseRow1" style="display:none")"; }), 0},
+        {"hidden with space",
+         with([](ListingRow& r) { r.row_attributes = R"(class="crseRow1" style="color:red; display: none")"; }), 0},
+        {"other hiding form is read",
+         with([](ListingRow& r) { r.row_attributes = R"(class="crseRow1" style="display:  none")"; }), 1},
         {"ARR time", with([](ListingRow& r) { r.day_time = "ARR"; }), 0},
         {"TBA", with([](ListingRow& r) { r.day_time = "<span>TBA</span>"; }), 0},
         {"weekend only", with([](ListingRow& r) { r.day_time = "S\n10:00AM - 11:00AM"; }), 0},
@@ -183,8 +191,9 @@ TEST(ReadCourseRows, OnlyTablesOfClassCourseListingAreRead) {
                             R"(<td>I</td><td></td><td>MW 09:00AM - 09:50AM</td><td></td></tr>)";
     const std::string nine_cells = R"(<tr class="crseRow1"><td>OPEN</td><td>1</td><td></td><td>01</td><td>T</td>)"
                                    R"(<td>3</td><td>I</td><td></td><td>MW 09:00AM - 09:50AM</td></tr>)";
-    const std::string eleven_cells = R"(<tr class="crseRow1"><td>OPEN</td><td>1</td><td></td><td>01</td><td>T</td>)"
-                                     R"(<td>3</td><td>I</td><td></td><td>MW 09:00AM - 09:50AM</td><td></td><td>x</td></tr>)";
+    const std::string eleven_cells =
+        R"(<tr class="crseRow1"><td>OPEN</td><td>1</td><td></td><td>01</td><td>T</td>)"
+        R"(<td>3</td><td>I</td><td></td><td>MW 09:00AM - 09:50AM</td><td></td><td>x</td></tr>)";
     const std::pair<std::string, std::size_t> cases[] = {
         {"<table class=\"courseListing\">" + row + "</table>", 1},
         {"<table class=\"wide courseListing\">" + row + "</table>", 1},

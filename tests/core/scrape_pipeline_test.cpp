@@ -161,11 +161,13 @@ TEST_F(ScrapePipeline, ListingsOfDifferentTermsAreRefusedBeforeAnyFetch) {
     const std::string base = server.base_url() + "/mod/pws/courses.cfm?campId=1&termId=";
     Recorded recorded;
     try {
-        run_scrape_pipeline(request_for({{base + "202601&subjId=GEOG", base + "202603&subjId=ENVS"}, {}}), recorded.sink);
+        run_scrape_pipeline(request_for({{base + "202601&subjId=GEOG", base + "202603&subjId=ENVS"}, {}}),
+                            recorded.sink);
         ADD_FAILURE() << "no error";
     } catch (const std::runtime_error& error) {
-        EXPECT_EQ(std::string(error.what()),
-                  "the listing URLs name different terms (termId=202601 and termId=202603); one calendar holds one term");
+        EXPECT_EQ(
+            std::string(error.what()),
+            "the listing URLs name different terms (termId=202601 and termId=202603); one calendar holds one term");
     }
     EXPECT_TRUE(server.requests().empty());
     EXPECT_TRUE(recorded.lines.empty());

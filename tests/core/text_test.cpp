@@ -11,10 +11,17 @@ namespace {
 TEST(Trim, StripsUnicodeWhiteSpaceIncludingNoBreakSpace) {
     const std::pair<std::string, std::string> cases[] = {
         {"  a b  ", "a b"},
-        {"\xC2\xA0" "x\xC2\xA0", "x"},
-        {"\xE3\x80\x80" "x\xE2\x80\x83", "x"},  // ideographic space, em space
+        {"\xC2\xA0"
+         "x\xC2\xA0",
+         "x"},
+        {"\xE3\x80\x80"
+         "x\xE2\x80\x83",
+         "x"},  // ideographic space, em space
         {"\t\n\v\f\r x", "x"},
-        {"\xE2\x80\x8B" "x", "\xE2\x80\x8B" "x"},  // zero-width space is not white space
+        {"\xE2\x80\x8B"
+         "x",
+         "\xE2\x80\x8B"
+         "x"},  // zero-width space is not white space
         {"   ", ""},
         {"", ""},
     };
@@ -28,7 +35,10 @@ TEST(Utf8, FindsAndRepairsInvalidSequences) {
     EXPECT_EQ(first_invalid_utf8("ab\xC3"), 2U);
     EXPECT_EQ(first_invalid_utf8("a\xED\xA0\x80"), 1U);  // surrogate
     EXPECT_EQ(first_invalid_utf8("\xC0\xAF"), 0U);       // overlong
-    EXPECT_EQ(repair_utf8("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(repair_utf8("a\xFF"
+                          "b"),
+              "a\xEF\xBF\xBD"
+              "b");
 }
 
 TEST(Utf8, FirstCharactersCountsCharactersNotBytes) {

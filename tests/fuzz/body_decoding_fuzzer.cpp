@@ -14,12 +14,37 @@
 namespace {
 
 // Charsets in which every ASCII byte stands for its own character, so an ASCII body reads as itself.
-constexpr std::array<std::string_view, 31> ascii_compatible = {
-    "",           "utf-8",       "utf8",         "us-ascii",     "ascii",        "iso-8859-1",  "iso-8859-2",
-    "iso-8859-5", "iso-8859-7",  "iso-8859-8",   "iso-8859-9",   "iso-8859-15",  "latin1",      "windows-1250",
-    "windows-1251", "windows-1252", "windows-1253", "windows-1254", "windows-1255", "windows-1256",
-    "windows-1257", "windows-1258", "cp1252",    "koi8-r",       "koi8-u",       "euc-jp",      "euc-kr",
-    "gbk",        "gb18030",     "big5",         "tis-620"};
+constexpr std::array<std::string_view, 31> ascii_compatible = {"",
+                                                               "utf-8",
+                                                               "utf8",
+                                                               "us-ascii",
+                                                               "ascii",
+                                                               "iso-8859-1",
+                                                               "iso-8859-2",
+                                                               "iso-8859-5",
+                                                               "iso-8859-7",
+                                                               "iso-8859-8",
+                                                               "iso-8859-9",
+                                                               "iso-8859-15",
+                                                               "latin1",
+                                                               "windows-1250",
+                                                               "windows-1251",
+                                                               "windows-1252",
+                                                               "windows-1253",
+                                                               "windows-1254",
+                                                               "windows-1255",
+                                                               "windows-1256",
+                                                               "windows-1257",
+                                                               "windows-1258",
+                                                               "cp1252",
+                                                               "koi8-r",
+                                                               "koi8-u",
+                                                               "euc-jp",
+                                                               "euc-kr",
+                                                               "gbk",
+                                                               "gb18030",
+                                                               "big5",
+                                                               "tis-620"};
 
 std::string lower(std::string_view text) {
     std::string result(text);

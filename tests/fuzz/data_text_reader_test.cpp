@@ -51,23 +51,23 @@ TEST(DataTextReader, KeepsMemberOrderAndComparesWithTheRecordsJson) {
 
 TEST(DataTextReader, RefusesTextTheScriptWouldReadOtherwise) {
     const char* const refused[] = {
-        R"([{"a":"b"}])",          // not the generator's separators
-        R"([ "a"])",               // stray white space
-        "[\"</script>\"]",         // would end the script element
-        "[\"<!--\"]",              // would open an HTML comment inside it
-        "[\"line\nbreak\"]",       // a raw line feed ends a JavaScript string literal
-        "[\"cr\rhere\"]",          // so does a raw carriage return
-        "[\"tab\there\"]",         // JSON allows no raw control character
-        R"(["\x41"])",             // JavaScript-only escape
-        R"(["\'"])",               // JavaScript-only escape
-        R"(["\u12"])",             // cut-off escape
-        "[\"\xC3\"]",              // invalid UTF-8
-        "[\"\xED\xA0\x80\"]",      // an encoded surrogate is not UTF-8
-        R"(["a")",                 // unterminated array
-        R"(["a)",                  // unterminated string
-        R"(["a"];)",               // text after the data
-        R"([1])",                  // the data holds only texts
-        R"({"a": "b"})",           // a list, not an object
+        R"([{"a":"b"}])",      // not the generator's separators
+        R"([ "a"])",           // stray white space
+        "[\"</script>\"]",     // would end the script element
+        "[\"<!--\"]",          // would open an HTML comment inside it
+        "[\"line\nbreak\"]",   // a raw line feed ends a JavaScript string literal
+        "[\"cr\rhere\"]",      // so does a raw carriage return
+        "[\"tab\there\"]",     // JSON allows no raw control character
+        R"(["\x41"])",         // JavaScript-only escape
+        R"(["\'"])",           // JavaScript-only escape
+        R"(["\u12"])",         // cut-off escape
+        "[\"\xC3\"]",          // invalid UTF-8
+        "[\"\xED\xA0\x80\"]",  // an encoded surrogate is not UTF-8
+        R"(["a")",             // unterminated array
+        R"(["a)",              // unterminated string
+        R"(["a"];)",           // text after the data
+        R"([1])",              // the data holds only texts
+        R"({"a": "b"})",       // a list, not an object
         "",
     };
     for (const char* text : refused) {

@@ -31,10 +31,10 @@ bool is_clock_time(std::string_view text) {
 
 // What every record the scrape returns promises, whatever the page held.
 void check_record(const Course& course) {
-    for (const std::string* field : {&course.status, &course.crn, &course.subject, &course.course_num,
-                                     &course.section, &course.title, &course.credits, &course.instructor,
-                                     &course.days, &course.time.start, &course.time.end, &course.time.raw,
-                                     &course.dates, &course.building, &course.room, &course.course_number}) {
+    for (const std::string* field :
+         {&course.status, &course.crn, &course.subject, &course.course_num, &course.section, &course.title,
+          &course.credits, &course.instructor, &course.days, &course.time.start, &course.time.end, &course.time.raw,
+          &course.dates, &course.building, &course.room, &course.course_number}) {
         FUZZ_CHECK(!corvane::first_invalid_utf8(*field), "every field is UTF-8 text");
     }
     FUZZ_CHECK(!course.days.empty() && course.days.find_first_not_of("MTWRF") == std::string::npos,
@@ -42,9 +42,9 @@ void check_record(const Course& course) {
     FUZZ_CHECK(is_clock_time(course.time.start) && is_clock_time(course.time.end), "times are clock times");
     FUZZ_CHECK(course.time.raw == course.time.start + " - " + course.time.end, "raw is start - end");
     FUZZ_CHECK(!course.room.empty() && !course.dates.empty(), "room and dates are never empty");
-    FUZZ_CHECK(course.course_number ==
-                   course.subject + " " + (course.course_num.empty() ? course.section : course.course_num),
-               "course_number is derived from subject and number or section");
+    FUZZ_CHECK(
+        course.course_number == course.subject + " " + (course.course_num.empty() ? course.section : course.course_num),
+        "course_number is derived from subject and number or section");
 }
 
 void check_course_file(const std::vector<Course>& courses) {

@@ -18,8 +18,7 @@ constexpr long long largest_count = 1'000'000;
 int expected_count(const std::string& text) {
     static const std::regex link(R"(goToPage\('(\d+)'\))");
     long long count = 1;
-    for (auto match = std::sregex_iterator(text.begin(), text.end(), link); match != std::sregex_iterator();
-         ++match) {
+    for (auto match = std::sregex_iterator(text.begin(), text.end(), link); match != std::sregex_iterator(); ++match) {
         long long value = 0;
         for (const char digit : (*match)[1].str()) {
             value = std::min(largest_count, value * 10 + (digit - '0'));

@@ -145,8 +145,9 @@ private slots:
         for (const QLabel* label : window.root->findChildren<QLabel*>()) {
             labels << label->text();
         }
-        for (const char* text : {"🎓 Corvane Course Calendar Scraper", "Year:", "(4-digit year, e.g., 2026)", "Semester:",
-                                 "Subject Code:", "(e.g., GEOG, CSCI, MATH, PSYC)", "Output File:", "Output:"}) {
+        for (const char* text :
+             {"🎓 Corvane Course Calendar Scraper", "Year:", "(4-digit year, e.g., 2026)",
+              "Semester:", "Subject Code:", "(e.g., GEOG, CSCI, MATH, PSYC)", "Output File:", "Output:"}) {
             QVERIFY2(labels.contains(QString::fromUtf8(text)), text);
         }
         const QFont title = window.root->findChild<QLabel*>(QStringLiteral("title_label"))->font();
@@ -181,8 +182,12 @@ private slots:
         const QString digits = QStringLiteral("Year must be a 4-digit number (e.g., 2026)");
         const QString range = QStringLiteral("Year must be between 2000 and 2099");
         const QString subject_required = QStringLiteral("Subject code is required");
-        QTest::newRow("empty year") << "" << 0 << "GEOG" << "Year is required" << "";
-        QTest::newRow("empty year before empty subject") << "  " << 0 << "" << "Year is required" << "";
+        QTest::newRow("empty year") << "" << 0 << "GEOG"
+                                    << "Year is required"
+                                    << "";
+        QTest::newRow("empty year before empty subject") << "  " << 0 << ""
+                                                         << "Year is required"
+                                                         << "";
         QTest::newRow("two digits") << "26" << 0 << "GEOG" << digits << "";
         QTest::newRow("five digits") << "20266" << 0 << "GEOG" << digits << "";
         QTest::newRow("a letter") << "20a6" << 0 << "GEOG" << digits << "";
@@ -192,11 +197,17 @@ private slots:
         QTest::newRow("year before subject") << "1999" << 0 << "" << range << "";
         QTest::newRow("empty subject") << "2026" << 0 << "" << subject_required << "";
         QTest::newRow("subject of spaces") << "2026" << 0 << "   " << subject_required << "";
-        QTest::newRow("lower case, trailing space, fall") << "2026" << 2 << "geog " << ""
-                                                           << "campId=1&termId=202603&subjId=GEOG";
-        QTest::newRow("year trimmed, summer") << " 2000 " << 1 << "CSCI" << "" << "campId=1&termId=200002&subjId=CSCI";
-        QTest::newRow("last year") << "2099" << 0 << "MATH" << "" << "campId=1&termId=209901&subjId=MATH";
-        QTest::newRow("no extra parameters") << "2026" << 0 << "ge&pageNum=9 #x" << ""
+        QTest::newRow("lower case, trailing space, fall") << "2026" << 2 << "geog "
+                                                          << ""
+                                                          << "campId=1&termId=202603&subjId=GEOG";
+        QTest::newRow("year trimmed, summer") << " 2000 " << 1 << "CSCI"
+                                              << ""
+                                              << "campId=1&termId=200002&subjId=CSCI";
+        QTest::newRow("last year") << "2099" << 0 << "MATH"
+                                   << ""
+                                   << "campId=1&termId=209901&subjId=MATH";
+        QTest::newRow("no extra parameters") << "2026" << 0 << "ge&pageNum=9 #x"
+                                             << ""
                                              << "campId=1&termId=202601&subjId=GE%26PAGENUM%3D9%20%23X";
     }
 
@@ -240,11 +251,16 @@ private slots:
     void course_file_sits_beside_the_page_data() {
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("course_file");
-        QTest::newRow("default") << "corvane_course_calendar.html" << "corvane_course_calendar.json";
-        QTest::newRow("every occurrence") << "terms.html/fall.html" << "terms.json/fall.json";
-        QTest::newRow("no .html") << "calendar" << "calendar.json";
-        QTest::newRow("other case") << "calendar.HTML" << "calendar.HTML.json";
-        QTest::newRow("inside a name") << "my.htmlpage" << "my.jsonpage";
+        QTest::newRow("default") << "corvane_course_calendar.html"
+                                 << "corvane_course_calendar.json";
+        QTest::newRow("every occurrence") << "terms.html/fall.html"
+                                          << "terms.json/fall.json";
+        QTest::newRow("no .html") << "calendar"
+                                  << "calendar.json";
+        QTest::newRow("other case") << "calendar.HTML"
+                                    << "calendar.HTML.json";
+        QTest::newRow("inside a name") << "my.htmlpage"
+                                       << "my.jsonpage";
     }
 
     void course_file_sits_beside_the_page() {
@@ -278,18 +294,19 @@ private slots:
         QCOMPARE(window.log(), header_lines("2026", "Fall (03)", "GEOG ", url) + scraper_lines(url) +
                                    "\n✓ Saved raw data to: corvane_course_calendar.json\n"
                                    "✓ Calendar saved to: corvane_course_calendar.html\n\n" +
-                                   rule + "\n✅ SUCCESS!\n   📊 2 courses\n   📅 corvane_course_calendar.html\n" + rule + "\n");
+                                   rule + "\n✅ SUCCESS!\n   📊 2 courses\n   📅 corvane_course_calendar.html\n" + rule +
+                                   "\n");
         QCOMPARE(window.status(), QStringLiteral("Success! 2 courses scraped"));
         QCOMPARE(window.progress(), QStringLiteral("✅ Completed: 2 courses found"));
         QVERIFY(window.idle());
 
-        QCOMPARE(window.desktop->shown(),
-                 QStringList{"question | Success | Successfully scraped 2 courses!\n\n"
-                             "Calendar saved to: corvane_course_calendar.html\n\n"
-                             "Would you like to open the calendar in your browser?"});
+        QCOMPARE(window.desktop->shown(), QStringList{"question | Success | Successfully scraped 2 courses!\n\n"
+                                                      "Calendar saved to: corvane_course_calendar.html\n\n"
+                                                      "Would you like to open the calendar in your browser?"});
         const fs::path page = folder_->path() / "corvane_course_calendar.html";
         QCOMPARE(window.desktop->opened, std::vector<QUrl>{QUrl::fromLocalFile(QString::fromStdString(page.string()))});
-        QCOMPARE(files_in(folder_->path()), (QStringList{"corvane_course_calendar.html", "corvane_course_calendar.json"}));
+        QCOMPARE(files_in(folder_->path()),
+                 (QStringList{"corvane_course_calendar.html", "corvane_course_calendar.json"}));
 
         const auto courses = nlohmann::json::parse(read_file(folder_->path() / "corvane_course_calendar.json"));
         QCOMPARE(courses.size(), std::size_t{2});
@@ -329,8 +346,9 @@ private slots:
                                          QString::fromStdString(url) + "\n❌ Error fetching URL: "),
                  qPrintable(window.log()));
         QVERIFY(window.log().contains(QStringLiteral("💡 THE CORVANE WEBSITE REQUIRES AUTHENTICATION\n")));
-        QVERIFY(window.log().endsWith(QStringLiteral("\n\n⚠️  WARNING: No courses found!\n"
-                                                     "   The subject code might be invalid or no courses are offered.\n")));
+        QVERIFY(
+            window.log().endsWith(QStringLiteral("\n\n⚠️  WARNING: No courses found!\n"
+                                                 "   The subject code might be invalid or no courses are offered.\n")));
         QCOMPARE(window.status(), QStringLiteral("No courses found"));
         QCOMPARE(window.progress(), QStringLiteral("Fetching data from Corvane..."));
         QCOMPARE(window.desktop->shown(), QStringList());
@@ -344,11 +362,13 @@ private slots:
         QTest::addColumn<QString>("existing_folder");  // made before the run
         QTest::addColumn<QString>("failed_path");
         QTest::addColumn<QStringList>("written");
-        QTest::newRow("course file first: nothing written")
-            << "missing/calendar.html" << "" << "missing/calendar.json" << QStringList();
+        QTest::newRow("course file first: nothing written") << "missing/calendar.html"
+                                                            << ""
+                                                            << "missing/calendar.json" << QStringList();
         QTest::newRow("page after the course file")
-            << "fall.html/calendar.html" << "fall.json" << "fall.html/calendar.html"
-            << QStringList{"fall.json/calendar.json"};
+            << "fall.html/calendar.html"
+            << "fall.json"
+            << "fall.html/calendar.html" << QStringList{"fall.json/calendar.json"};
     }
 
     void a_file_that_cannot_be_written_is_reported() {
@@ -412,7 +432,8 @@ private slots:
         QTRY_COMPARE(site.requests().size(), std::size_t{1});
 
         const std::string first_url = site.base_url() + listing_target("202601", "GEOG");
-        QTRY_VERIFY(window.log().endsWith(QStringLiteral("Fetching data from: ") + QString::fromStdString(first_url) + "\n"));
+        QTRY_VERIFY(
+            window.log().endsWith(QStringLiteral("Fetching data from: ") + QString::fromStdString(first_url) + "\n"));
         window.press(window.gui->cancel_button());
         QVERIFY(window.log().endsWith(QStringLiteral("Starting scrape...\n\nFetching data from: ") +
                                       QString::fromStdString(first_url) + "\n\n⚠️  Scraping cancelled by user\n"));
@@ -428,8 +449,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(ScraperGUI::running_workers(), 1, run_timeout_ms);
         QCoreApplication::sendPostedEvents();
         const std::string second_url = site.base_url() + listing_target("202601", "CSCI");
-        QCOMPARE(window.log(), header_lines("2026", "Spring (01)", "CSCI", second_url) + "Fetching data from: " +
-                                   QString::fromStdString(second_url) + "\n");
+        QCOMPARE(window.log(), header_lines("2026", "Spring (01)", "CSCI", second_url) +
+                                   "Fetching data from: " + QString::fromStdString(second_url) + "\n");
         QCOMPARE(window.status(), QStringLiteral("Scraping in progress..."));
         QVERIFY(window.running());
         QCOMPARE(window.desktop->shown(), QStringList());
@@ -490,8 +511,9 @@ private slots:
 
         window.desktop->browser_opens = false;
         window.press(window.gui->report_button());
-        QCOMPARE(window.desktop->shown(),
-                 QStringList{"error | Browser Error | Could not open a web browser for:\n\nhttps://issues.example/corvane"});
+        QCOMPARE(
+            window.desktop->shown(),
+            QStringList{"error | Browser Error | Could not open a web browser for:\n\nhttps://issues.example/corvane"});
     }
 
     void a_relative_page_opens_as_an_absolute_file_url() {

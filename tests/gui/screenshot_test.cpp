@@ -142,11 +142,11 @@ private slots:
         QVERIFY(QDir::setCurrent(QString::fromStdString(folder.path().string())));
         testing::LoopbackServer site([](const testing::HttpExchange& request) {
             const bool second = request.target.find("pageNum=2") != std::string::npos;
-            return testing::HttpReply(
-                200, testing::listing_page(second ? std::vector{testing::course_row("20003", "3001")}
-                                                  : std::vector{testing::course_row("20001", "1001"),
-                                                                testing::course_row("20002", "2001")},
-                                           2));
+            return testing::HttpReply(200,
+                                      testing::listing_page(second ? std::vector{testing::course_row("20003", "3001")}
+                                                                   : std::vector{testing::course_row("20001", "1001"),
+                                                                                 testing::course_row("20002", "2001")},
+                                                            2));
         });
         qputenv("CORVANE_SCHEDULE_SITE", QByteArray::fromStdString(site.base_url()));
 
@@ -161,7 +161,8 @@ private slots:
         QVERIFY(QTest::qWaitFor([] { return ScraperGUI::running_workers() == 0; }, 15000));
         QCoreApplication::sendPostedEvents();
         QTRY_VERIFY(!gui.is_scraping());
-        QVERIFY2(gui.status_bar()->text().startsWith(QStringLiteral("Success! ")), qPrintable(gui.status_bar()->text()));
+        QVERIFY2(gui.status_bar()->text().startsWith(QStringLiteral("Success! ")),
+                 qPrintable(gui.status_bar()->text()));
 
         int colours = 0;
         const QImage shot = grab_painted(root, colours);

@@ -8,9 +8,9 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <iostream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -32,8 +32,8 @@ std::string listing_target(const std::string& term, const std::string& subject) 
 // A listing row of `subject` with this CRN and course number.
 ListingRow subject_row(const std::string& subject, const std::string& crn, const std::string& number) {
     ListingRow row = course_row(crn, number);
-    row.subject_cell = R"(<span style="font-weight:bold">)" + subject + R"(</span> <a href="#"><span>)" + number +
-                       "</span></a>";
+    row.subject_cell =
+        R"(<span style="font-weight:bold">)" + subject + R"(</span> <a href="#"><span>)" + number + "</span></a>";
     return row;
 }
 
@@ -119,12 +119,13 @@ private slots:
         QTest::addColumn<QStringList>("subjects");  // in the listing URLs, in order
         QTest::addColumn<QString>("error");         // empty: the URLs are built
 
-        const QString invalid = QStringLiteral("Subject code \"%1\" is not valid: use the letters A to Z, several "
-                                               "codes separated by commas or spaces (e.g., GEOG, ENVS)");
+        const QString invalid = QStringLiteral(
+            "Subject code \"%1\" is not valid: use the letters A to Z, several "
+            "codes separated by commas or spaces (e.g., GEOG, ENVS)");
         QTest::newRow("one") << "geog " << QStringList{"GEOG"} << "";
         QTest::newRow("comma and space") << "GEOG, ENVS" << QStringList{"GEOG", "ENVS"} << "";
-        QTest::newRow("spaces, tabs and commas") << " geog\tenvs,,csci ,math " << QStringList{"GEOG", "ENVS", "CSCI", "MATH"}
-                                                 << "";
+        QTest::newRow("spaces, tabs and commas")
+            << " geog\tenvs,,csci ,math " << QStringList{"GEOG", "ENVS", "CSCI", "MATH"} << "";
         QTest::newRow("the same code twice") << "GEOG, geog, ENVS" << QStringList{"GEOG", "ENVS"} << "";
         QTest::newRow("separators only") << " , ,, " << QStringList() << "Subject code is required";
         QTest::newRow("a parameter") << "GEOG, ge&pageNum=9" << QStringList() << invalid.arg("GE&PAGENUM=9");
@@ -191,9 +192,8 @@ private slots:
     }
 
     void a_browsed_page_is_written_where_chosen() {
-        LoopbackServer site([](const HttpExchange&) {
-            return HttpReply(200, listing_page({course_row("20001", "1001")}));
-        });
+        LoopbackServer site(
+            [](const HttpExchange&) { return HttpReply(200, listing_page({course_row("20001", "1001")})); });
         point_at(site.base_url());
         fs::create_directory(folder_->path() / "out");
         Window window;
@@ -210,9 +210,15 @@ private slots:
         QTest::addColumn<QString>("year");
         QTest::addColumn<QString>("output");
         QTest::addColumn<QString>("error");
-        QTest::newRow("no year") << " " << "calendar.html" << "Year is required";
-        QTest::newRow("year out of range") << "1999" << "calendar.html" << "Year must be between 2000 and 2099";
-        QTest::newRow("no output") << "2026" << "" << "Output file is required";
+        QTest::newRow("no year") << " "
+                                 << "calendar.html"
+                                 << "Year is required";
+        QTest::newRow("year out of range") << "1999"
+                                           << "calendar.html"
+                                           << "Year must be between 2000 and 2099";
+        QTest::newRow("no output") << "2026"
+                                   << ""
+                                   << "Output file is required";
     }
 
     void open_saved_pages_checks_year_and_output_first() {
@@ -316,9 +322,11 @@ private slots:
         // ENVS lists GEOG's 20002 again, cross-listed.
         LoopbackServer site([](const HttpExchange& request) {
             if (request.target.find("subjId=ENVS") != std::string::npos) {
-                return HttpReply(200, listing_page({subject_row("ENVS", "30001", "1100"), subject_row("ENVS", "20002", "2001")}));
+                return HttpReply(
+                    200, listing_page({subject_row("ENVS", "30001", "1100"), subject_row("ENVS", "20002", "2001")}));
             }
-            return HttpReply(200, listing_page({subject_row("GEOG", "20001", "1001"), subject_row("GEOG", "20002", "2001")}));
+            return HttpReply(
+                200, listing_page({subject_row("GEOG", "20001", "1001"), subject_row("GEOG", "20002", "2001")}));
         });
         point_at(site.base_url());
         Window window;
@@ -334,8 +342,8 @@ private slots:
         }
         QCOMPARE(targets, (std::vector{listing_target("202603", "GEOG"), listing_target("202603", "ENVS")}));
         QCOMPARE(crns_in(folder_->path() / "corvane_course_calendar.json"), std::string("20001 20002 30001"));
-        QVERIFY(read_file(folder_->path() / "corvane_course_calendar.html").find("<title>Corvane Courses - Fall 2026</title>") !=
-                std::string::npos);
+        QVERIFY(read_file(folder_->path() / "corvane_course_calendar.html")
+                    .find("<title>Corvane Courses - Fall 2026</title>") != std::string::npos);
         const QString log = window.log();
         QVERIFY2(log.contains(QStringLiteral("Subject: GEOG, ENVS\n\nURL: ") +
                               QString::fromStdString(site.base_url() + listing_target("202603", "GEOG")) +
@@ -366,7 +374,8 @@ private slots:
         window.type(window.gui->year_entry(), QStringLiteral(" 2027 "));
         window.gui->semester_combo()->setCurrentIndex(1);
         window.type(window.gui->output_entry(), QStringLiteral("summer.html"));
-        window.desktop->saved_pages_choice = QStringList{in_folder("saved/page 1.html"), in_folder("saved/page 2.html")};
+        window.desktop->saved_pages_choice =
+            QStringList{in_folder("saved/page 1.html"), in_folder("saved/page 2.html")};
         window.press(window.gui->open_pages_button());
         QVERIFY(window.gui->is_scraping());
         QVERIFY(!window.gui->open_pages_button()->isEnabled());
@@ -377,10 +386,11 @@ private slots:
         QVERIFY(read_file(folder_->path() / "summer.html").find("<title>Corvane Courses - Summer 2027</title>") !=
                 std::string::npos);
         const QString log = window.log();
-        QVERIFY2(log.startsWith(rule + "\n🎓 CORVANE COURSE CALENDAR SCRAPER\n" + rule +
-                                "\n\nYear:  2027 \nSemester: Summer (02)\n\nSaved page: " + in_folder("saved/page 1.html") +
-                                "\nSaved page: " + in_folder("saved/page 2.html") + "\n\nStarting scrape...\n\n"),
-                 qPrintable(log));
+        QVERIFY2(
+            log.startsWith(rule + "\n🎓 CORVANE COURSE CALENDAR SCRAPER\n" + rule +
+                           "\n\nYear:  2027 \nSemester: Summer (02)\n\nSaved page: " + in_folder("saved/page 1.html") +
+                           "\nSaved page: " + in_folder("saved/page 2.html") + "\n\nStarting scrape...\n\n"),
+            qPrintable(log));
         QVERIFY2(log.contains(QStringLiteral("↳ Skipped duplicate CRN 20001")), qPrintable(log));
         QVERIFY2(log.endsWith(QStringLiteral("   📅 summer.html\n") + rule + "\n"), qPrintable(log));
         QCOMPARE(window.status(), QStringLiteral("Success! 3 courses scraped"));
@@ -449,10 +459,11 @@ private slots:
 
         QCOMPARE(window.page_bar(), QStringLiteral("page 3 of 3"));
         const QString log = window.log();
-        for (const char* line : {"Fetching data from: ", "✓ GEOG 1001: Introduction to Geography... (MW 02:20PM - 03:35PM) [CRN: 20001]",
-                                 "   → Page 3: 1 courses", "✅ Total courses scraped: 4 (after deduplication)",
-                                 "✓ Saved raw data to: corvane_course_calendar.json",
-                                 "✓ Calendar saved to: corvane_course_calendar.html", "   📊 4 courses"}) {
+        for (const char* line :
+             {"Fetching data from: ", "✓ GEOG 1001: Introduction to Geography... (MW 02:20PM - 03:35PM) [CRN: 20001]",
+              "   → Page 3: 1 courses", "✅ Total courses scraped: 4 (after deduplication)",
+              "✓ Saved raw data to: corvane_course_calendar.json", "✓ Calendar saved to: corvane_course_calendar.html",
+              "   📊 4 courses"}) {
             QVERIFY2(log.contains(QString::fromUtf8(line)), line);
         }
         QVERIFY(log.endsWith(QStringLiteral("   📅 corvane_course_calendar.html\n") + rule + "\n"));
@@ -472,10 +483,11 @@ private slots:
 
         const QString log = window.log();
         const QString url = QString::fromStdString(site.base_url() + listing_target("202601", "GEOG"));
-        for (const QString& line : {QStringLiteral("❌ Error fetching URL: "), QStringLiteral("💡 THE CORVANE WEBSITE REQUIRES AUTHENTICATION"),
-                                    QStringLiteral("Step 1: Open this URL in your browser:\n        ") + url,
-                                    QStringLiteral("Step 4: Run the scraper with your saved file:"),
-                                    QStringLiteral("📄 See CANT_ACCESS_WEBSITE.md for detailed instructions")}) {
+        for (const QString& line :
+             {QStringLiteral("❌ Error fetching URL: "), QStringLiteral("💡 THE CORVANE WEBSITE REQUIRES AUTHENTICATION"),
+              QStringLiteral("Step 1: Open this URL in your browser:\n        ") + url,
+              QStringLiteral("Step 4: Run the scraper with your saved file:"),
+              QStringLiteral("📄 See CANT_ACCESS_WEBSITE.md for detailed instructions")}) {
             QVERIFY2(log.contains(line), qPrintable(line));
         }
         QVERIFY2(log.endsWith(QStringLiteral("\n\n⚠️  WARNING: No courses found!\n"

@@ -50,9 +50,9 @@ std::string listing_page(const std::vector<ListingRow>& rows, int total_pages) {
             "<table class=\"courseListing\">\n<tr><th>Status</th><th>CRN</th><th>Course</th></tr>\n";
     for (const auto& row : rows) {
         page << "<tr " << row.row_attributes << "><td>" << row.status << "</td><td>" << row.crn << "</td><td>"
-             << row.subject_cell << "</td><td>" << row.section << "</td><td>" << row.title << "</td><td>"
-             << row.credits << "</td><td>" << row.instructor << "</td><td>" << row.location << "</td><td>"
-             << row.day_time << "</td><td>" << row.dates << "</td></tr>\n";
+             << row.subject_cell << "</td><td>" << row.section << "</td><td>" << row.title << "</td><td>" << row.credits
+             << "</td><td>" << row.instructor << "</td><td>" << row.location << "</td><td>" << row.day_time
+             << "</td><td>" << row.dates << "</td></tr>\n";
     }
     page << "</table>\n";
     if (total_pages > 1) {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <chrono>
+#include <cstring>
 #include <stdexcept>
 
 #include <arpa/inet.h>
@@ -224,7 +224,8 @@ void LoopbackServer::serve(int connection, std::size_t first_slot) {
             pollfd watched[2] = {{wake_[0], POLLIN, 0}, {connection, POLLIN, 0}};
             const auto until = std::chrono::steady_clock::now() + reply.delay;
             for (;;) {
-                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+                const auto left =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
                 if (left.count() <= 0) {
                     break;
                 }
@@ -255,8 +256,8 @@ void LoopbackServer::serve(int connection, std::size_t first_slot) {
         for (const auto& [name, value] : reply.headers) {
             response += name + ": " + value + "\r\n";
         }
-        response += "Content-Length: " + std::to_string(reply.body.size()) + "\r\nConnection: " +
-                    (keep ? "keep-alive" : "close") + "\r\n\r\n";
+        response += "Content-Length: " + std::to_string(reply.body.size()) +
+                    "\r\nConnection: " + (keep ? "keep-alive" : "close") + "\r\n\r\n";
         response += reply.body;
         --open_;
         send_all(connection, response);

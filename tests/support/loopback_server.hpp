@@ -14,13 +14,13 @@
 namespace corvane::testing {
 
 struct HttpExchange {
-    std::string target;                         // path and query as requested
+    std::string target;                          // path and query as requested
     std::map<std::string, std::string> headers;  // names in lower case
 };
 
 struct HttpReply {
-    HttpReply(int status_code = 200, std::string reply_body = {},
-              std::string type = "text/html; charset=utf-8", std::chrono::milliseconds wait = {})
+    HttpReply(int status_code = 200, std::string reply_body = {}, std::string type = "text/html; charset=utf-8",
+              std::chrono::milliseconds wait = {})
         : status(status_code), body(std::move(reply_body)), content_type(std::move(type)), delay(wait) {}
 
     int status = 200;
