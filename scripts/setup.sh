@@ -3,7 +3,8 @@
 # Usage: scripts/setup.sh run|test|ci
 #   run   what ./run.sh needs: the tool chain and the libraries of the two programs
 #   test  run's packages, plus what ./test.sh needs: GoogleTest, Chromium, Xvfb, the fonts the print
-#         and window tests draw with, poppler, LibreOffice Calc, the desktop-entry validator, npm packages
+#         and window tests draw with, poppler, LibreOffice Calc, the desktop-entry validator, clang-format,
+#         npm packages
 #   ci    test's packages, plus what .ci/run adds: clang for the fuzzers and sanitizers, clang-tidy
 # Idempotent and quiet: when nothing is missing it prints nothing and changes nothing.
 set -euo pipefail
@@ -23,7 +24,7 @@ test_packages=(
   chromium xvfb xauth
   fonts-liberation fonts-noto-color-emoji fonts-dejavu-core
   poppler-utils libreoffice-calc-nogui
-  desktop-file-utils
+  desktop-file-utils clang-format
   nodejs npm
 )
 ci_packages=(clang libclang-rt-14-dev clang-tidy)
