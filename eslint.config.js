@@ -1,5 +1,6 @@
-// ESLint settings for the calendar page's script (page/script) and the browser tests (tests/page).
-import { readdirSync, readFileSync } from 'node:fs';
+// ESLint settings for the calendar page's script (page/script), the browser tests (tests/page) and
+// the Node tests of its model layer (tests/model).
+import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import js from '@eslint/js';
@@ -37,7 +38,15 @@ function topLevelNames(source) {
   return messages.some((message) => message.fatal) ? new Map() : names;
 }
 
-const scriptFiles = readdirSync(path.join(root, scriptFolder)).filter((name) => name.endsWith('.js')).sort();
+// The files in the order the build joins them (page/script/ORDER), as paths under page/script.
+const scriptFiles = readFileSync(path.join(root, scriptFolder, 'ORDER'), 'utf8')
+  .split('\n')
+  .map((line) => line.trim())
+  .filter((line) => line && !line.startsWith('#'));
+// The model layer is pure: no DOM, no browser, and only other model modules to lean on. Node loads
+// its files with require, so they may also name `module` and `require`.
+const modelFolder = 'model/';
+const isModel = (file) => file.startsWith(modelFolder);
 const namesByFile = new Map(
   scriptFiles.map((name) => [name, topLevelNames(readFileSync(path.join(root, scriptFolder, name), 'utf8'))]),
 );
@@ -58,7 +67,7 @@ const allPageNames = Object.fromEntries([...namesByFile.values()].flatMap((names
 const pageScriptConfigs = scriptFiles.map((file) => {
   const others = {};
   for (const [name, names] of namesByFile) {
-    if (name !== file) Object.assign(others, Object.fromEntries(names));
+    if (name !== file && (isModel(name) || !isModel(file))) Object.assign(others, Object.fromEntries(names));
   }
   return {
     files: [`${scriptFolder}/${file}`],
@@ -69,7 +78,8 @@ const pageScriptConfigs = scriptFiles.map((file) => {
 export default [
   js.configs.recommended,
   {
-    files: [`${scriptFolder}/*.js`],
+    files: [`${scriptFolder}/**/*.js`],
+    ignores: [`${scriptFolder}/${modelFolder}**`],
     languageOptions: {
       ecmaVersion: 'latest',
       sourceType: 'script',
@@ -77,6 +87,17 @@ export default [
     },
     rules: {
       // Top-level names are the page's interface: the markup and the other files use them.
+      'no-unused-vars': ['error', { vars: 'local' }],
+    },
+  },
+  {
+    files: [`${scriptFolder}/${modelFolder}**/*.js`],
+    languageOptions: {
+      ecmaVersion: 'latest',
+      sourceType: 'script',
+      globals: { ...globals.es2021, module: 'writable', require: 'readonly' },
+    },
+    rules: {
       'no-unused-vars': ['error', { vars: 'local' }],
     },
   },
@@ -89,5 +110,9 @@ export default [
       // Callbacks handed to page.evaluate run in the page, beside its script.
       globals: { ...globals.node, ...globals.browser, ...elementIds, ...documentGlobals, ...allPageNames },
     },
+  },
+  {
+    files: ['tests/model/**/*.mjs'],
+    languageOptions: { ecmaVersion: 'latest', sourceType: 'module', globals: { ...globals.node } },
   },
 ];

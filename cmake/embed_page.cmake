@@ -1,15 +1,22 @@
 # Builds the page template from its pieces and writes it as a C++ byte array.
-# Inputs: DOCUMENT, STYLESHEET, SCRIPTS (list, in order), TEMPLATE_OUT, SOURCE_OUT.
+# Inputs: DOCUMENT, STYLESHEETS and SCRIPTS (lists, in order), TEMPLATE_OUT, SOURCE_OUT.
 file(READ ${DOCUMENT} document)
-file(READ ${STYLESHEET} stylesheet)
-set(script "")
-foreach(piece IN LISTS SCRIPTS)
-  file(READ ${piece} text)
-  string(APPEND script "${text}")
-  if(NOT text MATCHES "\n$")
-    string(APPEND script "\n")
-  endif()
-endforeach()
+
+# Joins the pieces, each ending in exactly one line feed, so no piece runs into the next.
+function(join_pieces out_var)
+  set(joined "")
+  foreach(piece IN LISTS ARGN)
+    file(READ ${piece} text)
+    string(APPEND joined "${text}")
+    if(NOT text MATCHES "\n$")
+      string(APPEND joined "\n")
+    endif()
+  endforeach()
+  set(${out_var} "${joined}" PARENT_SCOPE)
+endfunction()
+join_pieces(stylesheet ${STYLESHEETS})
+join_pieces(script ${SCRIPTS})
+
 # Each include marker stands alone on its line; drop the trailing line feed of the pieces
 # so the document's own line structure stays as written.
 string(REGEX REPLACE "\n$" "" stylesheet "${stylesheet}")
