@@ -2,10 +2,7 @@
 
 namespace corvane {
 
-namespace {
-
-// Decodes one UTF-8 character; returns its length, or 0 when the bytes are not valid UTF-8.
-std::size_t decode(std::string_view text, std::size_t at, char32_t& code) {
+std::size_t decode_utf8(std::string_view text, std::size_t at, char32_t& code) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char lead = byte(at);
     std::size_t length = 0;
@@ -44,6 +41,8 @@ std::size_t decode(std::string_view text, std::size_t at, char32_t& code) {
     return length;
 }
 
+namespace {
+
 bool is_white_space(char32_t code) {
     return (code >= 0x09 && code <= 0x0D) || (code >= 0x1C && code <= 0x20) || code == 0x85 || code == 0xA0 ||
            code == 0x1680 || (code >= 0x2000 && code <= 0x200A) || code == 0x2028 || code == 0x2029 || code == 0x202F ||
@@ -57,7 +56,7 @@ std::size_t white_space_at(std::string_view text, std::size_t at) {
         return 0;
     }
     char32_t code = 0;
-    const std::size_t length = decode(text, at, code);
+    const std::size_t length = decode_utf8(text, at, code);
     return length != 0 && is_white_space(code) ? length : 0;
 }
 
@@ -124,7 +123,7 @@ std::optional<std::size_t> first_invalid_utf8(std::string_view text) {
     std::size_t at = 0;
     char32_t code = 0;
     while (at < text.size()) {
-        const std::size_t length = decode(text, at, code);
+        const std::size_t length = decode_utf8(text, at, code);
         if (length == 0) {
             return at;
         }
@@ -142,7 +141,7 @@ std::string repair_utf8(std::string_view text) {
     std::size_t at = 0;
     char32_t code = 0;
     while (at < text.size()) {
-        const std::size_t length = decode(text, at, code);
+        const std::size_t length = decode_utf8(text, at, code);
         if (length == 0) {
             repaired += "\xEF\xBF\xBD";
             ++at;

@@ -22,6 +22,11 @@ std::string_view trim(std::string_view text);
 // Splits at runs of white space, dropping empty words.
 std::vector<std::string_view> split_words(std::string_view text);
 
+// Decodes the UTF-8 character at `at` (before the end of text) into `code`; returns its length in
+// bytes, or 0 when the bytes there are not valid UTF-8 (overlong, a surrogate, beyond U+10FFFF, cut
+// short).
+std::size_t decode_utf8(std::string_view text, std::size_t at, char32_t& code);
+
 // Byte offset of the first invalid UTF-8 sequence, or nothing when the text is valid.
 std::optional<std::size_t> first_invalid_utf8(std::string_view text);
 
