@@ -78,7 +78,8 @@ std::string charset_of(const char* content_type) {
 
 void check(CURLcode code, const char* what) {
     if (code != CURLE_OK) {
-        throw HttpError(std::string("Cannot set up the request (") + what + "): " + curl_easy_strerror(code));
+        throw HttpError(FetchFailureKind::no_connection,
+                        std::string("Cannot set up the request (") + what + "): " + curl_easy_strerror(code));
     }
 }
 
@@ -158,16 +159,18 @@ void configure(CURL* curl, const HttpRequest& request, const std::string& url, T
 // The body of a finished transfer as UTF-8, or HttpError with what went wrong.
 std::string outcome(CURL* curl, CURLcode result, const Transfer& transfer, const std::string& url) {
     if (transfer.too_large) {
-        throw HttpError("The page is larger than " + std::to_string(max_body_bytes >> 20) + " MB");
+        throw HttpError(FetchFailureKind::unreadable_page,
+                        "The page is larger than " + std::to_string(max_body_bytes >> 20) + " MB");
     }
     if (result != CURLE_OK) {
         const std::string detail = transfer.error_text[0] != '\0' ? transfer.error_text : curl_easy_strerror(result);
-        throw HttpError(detail);
+        throw HttpError(
+            result == CURLE_OPERATION_TIMEDOUT ? FetchFailureKind::timed_out : FetchFailureKind::no_connection, detail);
     }
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     if (status >= 400 && status <= 599) {
-        throw HttpError("HTTP Error " + std::to_string(status) + " for url: " + url);
+        throw HttpError(FetchFailureKind::error_status, "HTTP Error " + std::to_string(status) + " for url: " + url);
     }
     char* content_type = nullptr;
     curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &content_type);
@@ -184,7 +187,7 @@ std::string http_get(const HttpRequest& request) {
     initialize_curl_once();
     std::unique_ptr<CURL, CurlDeleter> handle(curl_easy_init());
     if (!handle) {
-        throw HttpError("Cannot start an HTTP request");
+        throw HttpError(FetchFailureKind::no_connection, "Cannot start an HTTP request");
     }
     Transfer transfer;
     transfer.cancel = &request.cancel;
@@ -200,6 +203,7 @@ struct HttpSession::State {
         std::string url;
         Stage stage = Stage::waiting;
         std::string body;  // or the failure's description
+        FetchFailureKind failure = FetchFailureKind::no_connection;
     };
     // One open transfer; heap-held so the handle's pointers to it stay valid.
     struct Open {
@@ -222,7 +226,7 @@ struct HttpSession::State {
         if (idle.empty()) {
             handle.reset(curl_easy_init());
             if (!handle) {
-                throw HttpError("Cannot start an HTTP request");
+                throw HttpError(FetchFailureKind::no_connection, "Cannot start an HTTP request");
             }
         } else {
             handle = std::move(idle.back());
@@ -236,7 +240,7 @@ struct HttpSession::State {
         configure(transfer->handle.get(), settings, jobs[job].url, transfer->transfer);
         check(curl_easy_setopt(transfer->handle.get(), CURLOPT_PRIVATE, transfer.get()), "bookkeeping");
         if (curl_multi_add_handle(multi.get(), transfer->handle.get()) != CURLM_OK) {
-            throw HttpError("Cannot start an HTTP request");
+            throw HttpError(FetchFailureKind::no_connection, "Cannot start an HTTP request");
         }
         jobs[job].stage = Stage::running;
         open.push_back(std::move(transfer));
@@ -263,6 +267,7 @@ struct HttpSession::State {
             job.stage = Stage::done;
         } catch (const HttpError& failure) {
             job.body = failure.what();
+            job.failure = failure.kind();
             job.stage = Stage::failed;
         }
         const std::size_t index = done->job;
@@ -312,7 +317,7 @@ HttpSession::HttpSession(const HttpRequest& settings, int max_in_flight) : state
     state_->max_in_flight = static_cast<std::size_t>(std::max(1, max_in_flight));
     state_->multi.reset(curl_multi_init());
     if (!state_->multi) {
-        throw HttpError("Cannot start an HTTP request");
+        throw HttpError(FetchFailureKind::no_connection, "Cannot start an HTTP request");
     }
     // Keep as many idle connections as transfers run at once, so each later page finds one open.
     curl_multi_setopt(state_->multi.get(), CURLMOPT_MAXCONNECTS, static_cast<long>(state_->max_in_flight));
@@ -322,7 +327,7 @@ HttpSession::~HttpSession() = default;
 
 void HttpSession::queue(const std::vector<std::string>& urls) {
     for (const auto& url : urls) {
-        state_->jobs.push_back({url, State::Stage::waiting, {}});
+        state_->jobs.push_back({url, State::Stage::waiting, {}, {}});
     }
     // Start them now, so they travel while the caller is busy with the page it has.
     state_->drive();
@@ -347,7 +352,10 @@ std::string HttpSession::take() {
         }
         if (job.stage == State::Stage::failed || job.stage == State::Stage::dropped) {
             ++state.next_take;
-            throw HttpError(job.stage == State::Stage::failed ? job.body : "The request was abandoned");
+            if (job.stage == State::Stage::failed) {
+                throw HttpError(job.failure, job.body);
+            }
+            throw HttpError(FetchFailureKind::no_connection, "The request was abandoned");
         }
         state.drive();
         const auto stage = state.jobs[state.next_take].stage;

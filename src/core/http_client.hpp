@@ -11,9 +11,17 @@
 
 namespace corvane {
 
+// Why a page could not be had: the site out of reach, no answer in time, an error status, or an
+// answer that is not a listing page the run can read.
+enum class FetchFailureKind { no_connection, timed_out, error_status, unreadable_page };
+
 class HttpError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    HttpError(FetchFailureKind kind, const std::string& message) : std::runtime_error(message), kind_(kind) {}
+    [[nodiscard]] FetchFailureKind kind() const { return kind_; }
+
+private:
+    FetchFailureKind kind_;
 };
 
 struct HttpRequest {
