@@ -36,11 +36,11 @@ double scrape_seconds(const std::string& url, int concurrency, bool keep_alive) 
         return HttpReply{200, listing_page(rows, pages), "text/html; charset=utf-8", answer_delay};
     });
     server.keep_connections_open(keep_alive);
-    FunctionSink quiet([](std::string_view) {});
+    FunctionSink quiet({});
     CourseScraper::Options options;
     options.sink = &quiet;
     options.fetch_concurrency = concurrency;
-    CourseScraper scraper(server.base_url() + url, std::nullopt, options);
+    CourseScraper scraper({server.base_url() + url}, {}, options);
     const auto started = std::chrono::steady_clock::now();
     const auto courses = scraper.scrape();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -35,9 +35,10 @@ std::string read_whole(const fs::path& path) {
 std::size_t text_mode_run(const fs::path& listing, const fs::path& folder) {
     const std::string text = corvane::normalize_line_endings(read_whole(listing));
     std::ostringstream quiet;
+    corvane::StreamSink console(quiet);
     CourseScraper::Options options;
-    options.out = &quiet;
-    CourseScraper scraper(std::nullopt, text, options);
+    options.sink = &console;
+    CourseScraper scraper({}, {{std::string(), text}}, options);
     const auto courses = scraper.scrape();
     scraper.save_to_json((folder / "courses_data.json").string());
     corvane::generate_html_calendar(courses, (folder / "corvane_course_calendar.html").string(), "2026", "01", quiet);

@@ -10,8 +10,8 @@
 #include <boost/program_options.hpp>
 
 #include "cancellation.hpp"
+#include "console_lines.hpp"
 #include "course_scraper.hpp"
-#include "progress_sink.hpp"
 #include "scrape_pipeline.hpp"
 #include "settings.hpp"
 
@@ -19,8 +19,6 @@ namespace po = boost::program_options;
 using namespace corvane;
 
 namespace {
-
-const std::string rule(70, '=');
 
 // Set by Ctrl+C; the run notices it between requests and rows, and during a transfer.
 CancelFlag interrupt_flag = make_cancel_flag();
@@ -64,7 +62,9 @@ std::vector<po::option> empty_equals_value(const po::options_description& descri
 }
 
 int run(const Options& options) {
-    std::cout << '\n' << rule << "\n                  🎓 CORVANE COURSE CALENDAR SCRAPER\n" << rule << "\n\n";
+    std::cout << '\n'
+              << block_rule << "\n                  🎓 CORVANE COURSE CALENDAR SCRAPER\n"
+              << block_rule << "\n\n";
     std::cout.flush();
 
     ScrapeRequest request;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "console_lines.hpp"
 #include "file_output.hpp"
 
 namespace corvane {
@@ -210,17 +211,21 @@ void generate_html_calendar(const std::vector<Course>& courses, const std::strin
     generate_html_calendar(courses, output_file, year, semester, sink);
 }
 
-void generate_html_calendar(const std::vector<Course>& courses, const std::string& output_file,
-                            const std::optional<std::string>& year, const std::optional<std::string>& semester,
-                            ProgressSink& sink) {
+void write_calendar_page(const std::vector<Course>& courses, const std::string& output_file,
+                         const std::optional<std::string>& year, const std::optional<std::string>& semester) {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm local{};
     localtime_r(&now, &local);
     const Settings settings = current_settings();
-    const std::string page =
-        build_calendar_page({courses, year, semester, local, settings.project_page, settings.issue_tracker});
-    write_file_atomically(output_file, page);
-    sink.line("✓ Calendar saved to: " + output_file);
+    write_file_atomically(output_file, build_calendar_page({courses, year, semester, local, settings.project_page,
+                                                            settings.issue_tracker}));
+}
+
+void generate_html_calendar(const std::vector<Course>& courses, const std::string& output_file,
+                            const std::optional<std::string>& year, const std::optional<std::string>& semester,
+                            ProgressSink& sink) {
+    write_calendar_page(courses, output_file, year, semester);
+    sink.report(FileWritten{OutputFile::calendar_page, output_file});
 }
 
 }  // namespace corvane

@@ -48,7 +48,11 @@ struct PageInputs {
 // The whole page text, export template line included.
 std::string build_calendar_page(const PageInputs& inputs);
 
-// Writes the page for the records (local time now, addresses from the settings) and reports it.
+// Writes the page for the records: local time now, addresses from the settings.
+void write_calendar_page(const std::vector<Course>& courses, const std::string& output_file,
+                         const std::optional<std::string>& year, const std::optional<std::string>& semester);
+
+// Writes the page and reports it (FileWritten): its console line to `out`, or the event to `sink`.
 void generate_html_calendar(const std::vector<Course>& courses, const std::string& output_file,
                             const std::optional<std::string>& year, const std::optional<std::string>& semester,
                             std::ostream& out = std::cout);

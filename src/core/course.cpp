@@ -1,5 +1,7 @@
 #include "course.hpp"
 
+#include "file_output.hpp"
+
 namespace corvane {
 
 nlohmann::ordered_json course_to_json(const Course& course) {
@@ -65,6 +67,10 @@ std::string course_file_text(const std::vector<Course>& courses) {
     // ensure_ascii writes every other character as a lower-case \uXXXX escape (surrogate pairs
     // beyond U+FFFF); text that is not valid UTF-8 never reaches here, but replace rather than throw.
     return list.dump(2, ' ', true, nlohmann::json::error_handler_t::replace);
+}
+
+void write_course_file(const std::vector<Course>& courses, const std::filesystem::path& path) {
+    write_file_atomically(path, course_file_text(courses));
 }
 
 }  // namespace corvane

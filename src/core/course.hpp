@@ -48,4 +48,8 @@ Course course_from_json(const nlohmann::json& value);
 // The course file's text: two-space indentation, ASCII only, "[]" for an empty list, no final line break.
 std::string course_file_text(const std::vector<Course>& courses);
 
+// Writes the course file whole (the previous file stays on failure); throws std::runtime_error
+// with a user-facing message when it cannot be written.
+void write_course_file(const std::vector<Course>& courses, const std::filesystem::path& path);
+
 }  // namespace corvane

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <sstream>
+#include <iostream>
 #include <stdexcept>
 
-#include "file_output.hpp"
 #include "http_client.hpp"
 #include "listing_parser.hpp"
 #include "settings.hpp"
@@ -14,8 +13,6 @@
 namespace corvane {
 
 namespace {
-
-const std::string rule(70, '=');
 
 std::optional<std::string> subject_from_url(const std::optional<std::string>& url) {
     if (!url || url->empty()) {
@@ -98,9 +95,6 @@ private:
 CourseScraper::CourseScraper(std::optional<std::string> url, std::optional<std::string> text_content)
     : CourseScraper(urls_of(std::move(url)), pages_of(std::move(text_content)), Options{}) {}
 
-CourseScraper::CourseScraper(std::optional<std::string> url, std::optional<std::string> text_content, Options options)
-    : CourseScraper(urls_of(std::move(url)), pages_of(std::move(text_content)), std::move(options)) {}
-
 CourseScraper::CourseScraper(std::vector<std::string> urls, std::vector<SavedPage> pages, Options options)
     : urls_(std::move(urls)),
       pages_(std::move(pages)),
@@ -109,7 +103,7 @@ CourseScraper::CourseScraper(std::vector<std::string> urls, std::vector<SavedPag
     if (options_.sink != nullptr) {
         sink_ = options_.sink;
     } else {
-        stream_sink_ = std::make_unique<StreamSink>(options_.out != nullptr ? *options_.out : std::cout);
+        stream_sink_ = std::make_unique<StreamSink>(std::cout);
         sink_ = stream_sink_.get();
     }
 }
@@ -144,14 +138,8 @@ int CourseScraper::parse_page_html(const HtmlDocument& page) {
     for (auto& course : read_course_rows(page, subject_code_)) {
         throw_if_cancelled(options_.cancel);
         const auto found = crn_index_.find(course.crn);
-        const auto found_line = [](const Course& c) {
-            std::ostringstream line;
-            line << "✓ " << c.course_number << ": " << first_characters(c.title, 45) << "... (" << c.days << ' '
-                 << c.time.raw << ") [CRN: " << c.crn << "]";
-            return std::move(line).str();
-        };
         if (found == crn_index_.end()) {
-            sink.line(found_line(course));
+            sink.report(CourseFound{course, false});
             crn_index_.emplace(course.crn, courses_by_crn_.size());
             courses_by_crn_.push_back(std::move(course));
             ++added;
@@ -160,24 +148,20 @@ int CourseScraper::parse_page_html(const HtmlDocument& page) {
         ++duplicate_rows_;
         Course& stored = courses_by_crn_[found->second];
         if (has_subject(course) && !has_subject(stored)) {
-            sink.line(found_line(course) + " (replaced duplicate)");
+            sink.report(CourseFound{course, true});
             stored = std::move(course);
         } else if (has_subject(stored) && !has_subject(course)) {
-            sink.line("  ↳ Skipped duplicate CRN " + course.crn + ": " + course.course_number + " (keeping " +
-                      stored.course_number + ")");
+            sink.report(DuplicateSkipped{course.crn, course.course_number, stored.course_number});
         } else {
-            sink.line("  ↳ Skipped duplicate CRN " + course.crn + ": " + course.course_number);
+            sink.report(DuplicateSkipped{course.crn, course.course_number, std::nullopt});
         }
     }
     ++pages_read_;
     return added;
 }
 
-void CourseScraper::print_summary() const {
-    sink_->line("");
-    sink_->line(rule);
-    sink_->line("✅ Total courses scraped: " + std::to_string(courses_.size()) + " (after deduplication)");
-    sink_->line(rule);
+void CourseScraper::report_totals() const {
+    sink_->report(ScrapeTotals{courses_.size()});
 }
 
 std::vector<Course> CourseScraper::scrape() {
@@ -195,7 +179,6 @@ std::vector<Course> CourseScraper::scrape() {
 
 std::vector<Course> CourseScraper::scrape_text() {
     ProgressSink& sink = *sink_;
-    sink.line("Using provided text content");
     std::vector<const SavedPage*> pages;
     for (const auto& page : pages_) {
         if (!page.text.empty()) {
@@ -203,26 +186,17 @@ std::vector<Course> CourseScraper::scrape_text() {
         }
     }
     const int count = static_cast<int>(pages.size());
-    if (count > 1) {
-        sink.line("📄 Found " + std::to_string(count) + " saved pages");
-    }
+    sink.report(SavedPagesFound{count});
     for (int number = 1; number <= count; ++number) {
         throw_if_cancelled(options_.cancel);
         if (count > 1) {
-            if (number > 1) {
-                sink.line("");
-            }
-            sink.line("Reading saved page " + std::to_string(number) + " of " + std::to_string(count) + ": " +
-                      pages[number - 1]->name);
+            sink.report(SavedPageStarted{number, count, pages[number - 1]->name});
         }
         const int added = parse_page_html(HtmlDocument(pages[number - 1]->text));
-        if (count > 1) {
-            sink.line("   → Page " + std::to_string(number) + ": " + std::to_string(added) + " courses");
-        }
-        sink.page_progress({number, count, 1, 1});
+        sink.report(PageRead{number, count, added, 1, 1});
     }
     courses_ = courses_by_crn_;
-    print_summary();
+    report_totals();
     return courses_;
 }
 
@@ -239,22 +213,23 @@ std::vector<Course> CourseScraper::scrape_url() {
     for (int listing = 1; listing <= listing_count; ++listing) {
         const std::string& url = urls_[listing - 1];
         subject_code_ = subject_from_url(url);
-        if (listing > 1) {
-            sink_->line("");
-        }
-        sink_->line("Fetching data from: " + url);
+        sink_->report(ListingStarted{url, listing, listing_count});
         try {
             scrape_listing(*pages, url, listing, listing_count);
         } catch (const Cancelled&) {
             throw;
         } catch (const std::exception& failure) {
             fetch_failed_ = true;
-            print_failure_guidance(url, failure.what());
+            const auto* http = dynamic_cast<const HttpError*>(&failure);
+            std::error_code ignored;
+            sink_->report(FetchFailed{http != nullptr ? http->kind() : FetchFailureKind::unreadable_page,
+                                      failure.what(), url,
+                                      std::filesystem::is_regular_file(calendar_default_file, ignored)});
             return {};
         }
     }
     courses_ = courses_by_crn_;
-    print_summary();
+    report_totals();
     return courses_;
 }
 
@@ -264,9 +239,7 @@ void CourseScraper::scrape_listing(detail::PageQueue& pages, const std::string& 
     pages.queue({url});
     const std::string first = pages.take();
     const int total_pages = detect_total_pages(first);
-    if (total_pages > 1) {
-        sink.line("📄 Found " + std::to_string(total_pages) + " pages of results");
-    }
+    sink.report(PagesFound{total_pages});
     // Pages 2 to N are on their way while page 1 is parsed.
     std::vector<std::string> later_pages;
     for (int page = 2; page <= total_pages; ++page) {
@@ -274,64 +247,18 @@ void CourseScraper::scrape_listing(detail::PageQueue& pages, const std::string& 
     }
     pages.queue(later_pages);
     const int first_added = parse_page_html(HtmlDocument(first));
-    if (total_pages > 1) {
-        sink.line("   → Page 1: " + std::to_string(first_added) + " courses");
-    }
-    sink.page_progress({1, total_pages, listing, listing_count});
+    sink.report(PageRead{1, total_pages, first_added, listing, listing_count});
     for (int page = 2; page <= total_pages; ++page) {
         throw_if_cancelled(options_.cancel);
-        sink.line("");
-        sink.line("Fetching page " + std::to_string(page) + "...");
+        sink.report(PageFetchStarted{page, total_pages});
         const int added = parse_page_html(HtmlDocument(pages.take()));
-        sink.line("   → Page " + std::to_string(page) + ": " + std::to_string(added) + " courses");
-        sink.page_progress({page, total_pages, listing, listing_count});
-    }
-}
-
-void CourseScraper::print_failure_guidance(const std::string& url, const std::string& description) const {
-    ProgressSink& sink = *sink_;
-    const std::string indent(8, ' ');
-    for (const std::string& line : {
-             "❌ Error fetching URL: " + description,
-             std::string(),
-             rule,
-             std::string("💡 THE CORVANE WEBSITE REQUIRES AUTHENTICATION"),
-             rule,
-             std::string(),
-             std::string("📋 SOLUTION: Save the webpage manually and use --text-file"),
-             std::string(),
-             std::string("Step 1: Open this URL in your browser:"),
-             indent + url,
-             std::string(),
-             std::string("Step 2: Log in to Corvane if needed"),
-             std::string(),
-             std::string("Step 3: Save the page:"),
-             indent + "Windows: Press Ctrl+S",
-             indent + "Mac: Press Cmd+S",
-             indent + "Save as: corvane_courses.html",
-             std::string(),
-             std::string("Step 4: Run the scraper with your saved file:"),
-             indent + "corvane_scraper --text-file corvane_courses.html",
-             std::string(),
-             rule,
-             std::string("📄 See CANT_ACCESS_WEBSITE.md for detailed instructions"),
-             rule,
-         }) {
-        sink.line(line);
-    }
-    // Only point at a calendar that is really there.
-    std::error_code ignored;
-    if (std::filesystem::is_regular_file(calendar_default_file, ignored)) {
-        sink.line("");
-        sink.line("✅ GOOD NEWS: corvane_course_calendar.html is already generated!");
-        sink.line("   Just open that file in your browser to view the calendar.");
-        sink.line("");
+        sink.report(PageRead{page, total_pages, added, listing, listing_count});
     }
 }
 
 void CourseScraper::save_to_json(const std::string& filename) const {
-    write_file_atomically(filename, course_file_text(courses_));
-    sink_->line("✓ Saved raw data to: " + filename);
+    write_course_file(courses_, filename);
+    sink_->report(FileWritten{OutputFile::course_file, filename});
 }
 
 }  // namespace corvane

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <functional>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "cancellation.hpp"
+#include "console_lines.hpp"
 #include "course.hpp"
 #include "html_document.hpp"
 #include "progress_sink.hpp"
@@ -32,9 +32,8 @@ public:
     using Fetcher = std::function<std::string(const std::string& url)>;
 
     struct Options {
-        std::ostream* out = &std::cout;  // progress lines, unless `sink` is given
-        ProgressSink* sink = nullptr;    // progress lines and page progress; wins over `out`
-        CancelFlag cancel;               // checked between requests and rows; aborts transfers
+        ProgressSink* sink = nullptr;  // where the run's events go; none: their lines to standard output
+        CancelFlag cancel;             // checked between requests and rows; aborts transfers
         // A test's fetcher, called one page at a time. Without it pages come over HTTP with the
         // scraper's User-Agent, pages 2 to N up to `fetch_concurrency` at once.
         Fetcher fetch;
@@ -47,8 +46,8 @@ public:
         std::string text;
     };
 
+    // Reports its lines to standard output.
     CourseScraper(std::optional<std::string> url, std::optional<std::string> text_content);
-    CourseScraper(std::optional<std::string> url, std::optional<std::string> text_content, Options options);
     // Several listings or several saved pages, merged into one record per CRN. The subject code
     // of each listing fills its own rows.
     CourseScraper(std::vector<std::string> urls, std::vector<SavedPage> pages, Options options);
@@ -64,7 +63,7 @@ public:
     // Adds the page's records to courses_by_crn; returns how many new CRNs it added.
     int parse_page_html(const HtmlDocument& page);
 
-    // Writes the course file from `courses` and reports it.
+    // Writes the course file from `courses` and reports it (FileWritten).
     void save_to_json(const std::string& filename) const;
 
     [[nodiscard]] const std::vector<Course>& courses() const { return courses_; }
@@ -79,8 +78,7 @@ private:
     std::vector<Course> scrape_url();
     void scrape_listing(detail::PageQueue& pages, const std::string& url, int listing, int listing_count);
     std::unique_ptr<detail::PageQueue> make_page_queue() const;
-    void print_summary() const;
-    void print_failure_guidance(const std::string& url, const std::string& description) const;
+    void report_totals() const;
 
     std::vector<std::string> urls_;
     std::vector<SavedPage> pages_;
@@ -90,7 +88,7 @@ private:
     std::unordered_map<std::string, std::size_t> crn_index_;
     std::optional<std::string> subject_code_;
     Options options_;
-    std::unique_ptr<StreamSink> stream_sink_;  // over options_.out when no sink is given
+    std::unique_ptr<StreamSink> stream_sink_;  // over standard output when no sink is given
     ProgressSink* sink_ = nullptr;
     int pages_read_ = 0;
     int duplicate_rows_ = 0;

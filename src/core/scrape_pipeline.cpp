@@ -11,8 +11,6 @@ namespace corvane {
 
 namespace {
 
-const std::string rule(70, '=');
-
 bool is_digit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -83,8 +81,7 @@ ScrapeResult run_scrape_pipeline(const ScrapeRequest& request, ProgressSink& sin
                           options);
     throw_if_cancelled(cancel);
 
-    sink.line("Starting scrape...");
-    sink.line("");
+    sink.report(ScrapeStarted{});
     ScrapeResult result;
     result.courses = scraper.scrape();
     result.pages_read = scraper.pages_read();
@@ -95,19 +92,17 @@ ScrapeResult run_scrape_pipeline(const ScrapeRequest& request, ProgressSink& sin
         return result;
     }
 
-    sink.line("");
-    scraper.save_to_json(request.course_file);
+    // The course file always comes first, so a page that cannot be written leaves it in place.
+    sink.report(WritingFiles{});
+    write_course_file(result.courses, request.course_file);
     result.written.push_back(request.course_file);
+    sink.report(FileWritten{OutputFile::course_file, request.course_file});
     throw_if_cancelled(cancel);
-    generate_html_calendar(result.courses, request.calendar_page, request.year, request.semester, sink);
+    write_calendar_page(result.courses, request.calendar_page, request.year, request.semester);
     result.written.push_back(request.calendar_page);
+    sink.report(FileWritten{OutputFile::calendar_page, request.calendar_page});
 
-    sink.line("");
-    sink.line(rule);
-    sink.line("✅ SUCCESS!");
-    sink.line("   📊 " + std::to_string(result.courses.size()) + " courses");
-    sink.line("   📅 " + request.calendar_page);
-    sink.line(rule);
+    sink.report(RunSucceeded{result.courses.size(), request.calendar_page});
     return result;
 }
 

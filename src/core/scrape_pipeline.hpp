@@ -42,8 +42,8 @@ struct ScrapeResult {
     bool fetch_failed = false;         // the site could not be read; the failure guidance was reported
 };
 
-// Runs the whole job, reporting every line to `sink` exactly as the command-line tool prints them,
-// from "Starting scrape..." to the success block (not the banner, not the no-courses warning).
+// Runs the whole job, reporting its events to `sink`, from ScrapeStarted to RunSucceeded (the
+// banner and the no-courses warning are the front ends' own).
 // Throws Cancelled when `cancel` is set (transfers stop at once, nothing more is written), and
 // std::runtime_error with a user-facing message for anything else: an unreadable saved page
 // (before anything is fetched or written), URLs of different terms, a bad

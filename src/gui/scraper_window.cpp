@@ -18,8 +18,10 @@
 #include <system_error>
 #include <utility>
 
+#include "console_lines.hpp"
 #include "course_scraper.hpp"
 #include "remembered_inputs.hpp"
+#include "run_log_sink.hpp"
 #include "run_worker.hpp"
 #include "scrape_pipeline.hpp"
 #include "settings.hpp"
@@ -65,7 +67,7 @@ private:
 
 namespace {
 
-const QString rule(70, u'=');
+const QString rule = QString::fromUtf8(block_rule.data(), static_cast<qsizetype>(block_rule.size()));
 
 }  // namespace
 
@@ -282,38 +284,6 @@ void ScraperGUI::cancel_scraping() {
 
 namespace {
 
-// The scraper's lines as they happen: to standard output, as the command-line tool shows them,
-// and to the run log. An empty line is held back until another line follows, so the log never
-// ends with one.
-class RunLogSink final : public ProgressSink {
-public:
-    using LogLine = std::function<void(const QString&)>;
-    using ShowProgress = std::function<void(const PageProgress&)>;
-
-    RunLogSink(LogLine log_line, ShowProgress show_progress)
-        : log_line_(std::move(log_line)), show_progress_(std::move(show_progress)) {}
-
-    void line(std::string_view text) override {
-        std::cout << text << '\n' << std::flush;
-        if (blank_pending_) {
-            log_line_(QString());
-            blank_pending_ = false;
-        }
-        if (text.empty()) {
-            blank_pending_ = true;
-            return;
-        }
-        log_line_(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-    }
-
-    void page_progress(const PageProgress& progress) override { show_progress_(progress); }
-
-private:
-    LogLine log_line_;
-    ShowProgress show_progress_;
-    bool blank_pending_ = false;
-};
-
 std::vector<std::string> local_paths(const QStringList& paths) {
     std::vector<std::string> local;
     for (const QString& path : paths) {
@@ -350,8 +320,6 @@ void ScraperGUI::scrape(const Run& run) {
             }
         }
         run.log(QString());
-        run.set_progress(from_saved_pages ? QStringLiteral("Reading saved pages...")
-                                          : QStringLiteral("Fetching data from Corvane..."));
 
         ScrapeRequest request;
         request.sources.listing_urls = sources.listing_urls;
@@ -364,14 +332,9 @@ void ScraperGUI::scrape(const Run& run) {
         request.semester = semester_code_of(inputs.semester).toStdString();
 
         RunLogSink sink(
-            [&run](const QString& line) {
-                // The first file written means the scrape is over and the calendar is being made.
-                if (line.startsWith(QStringLiteral("✓ Saved raw data to: "))) {
-                    run.set_progress(QStringLiteral("Generating calendar..."));
-                }
-                run.log(line);
-            },
-            [&run](const PageProgress& progress) { run.set_page_progress(progress.page, progress.page_count); });
+            {[&run](const QString& line) { run.log(line); }, [&run](const QString& text) { run.set_progress(text); },
+             [&run](int done, int total) { run.set_page_progress(done, total); }},
+            std::cout);
         const ScrapeResult result = run_scrape_pipeline(request, sink, run.cancel);
         if (is_cancelled(run.cancel)) {
             return;

@@ -12,6 +12,7 @@
 #include "cancellation.hpp"
 #include "fixtures.hpp"
 #include "loopback_server.hpp"
+#include "recording_sink.hpp"
 #include "scrape_pipeline.hpp"
 #include "settings.hpp"
 
@@ -40,27 +41,23 @@ std::string listing_page_number(int page, int pages) {
 
 struct ListingRun {
     std::vector<std::string> lines;
-    std::vector<PageProgress> progress;
+    std::vector<PageRead> progress;
     ScrapeResult result;
 };
 
 ListingRun run_listing(const std::string& url, int concurrency, const TemporaryFolder& folder,
-                       const CancelFlag& cancel = {},
-                       const std::function<void(const PageProgress&)>& on_progress = {}) {
-    ListingRun run;
-    FunctionSink sink([&](std::string_view line) { run.lines.emplace_back(line); },
-                      [&](const PageProgress& progress) {
-                          run.progress.push_back(progress);
-                          if (on_progress) {
-                              on_progress(progress);
-                          }
-                      });
+                       const CancelFlag& cancel = {}, const std::function<void(const PageRead&)>& on_progress = {}) {
+    RecordingSink sink;
+    sink.on_page = on_progress;
     ScrapeRequest request;
     request.sources.listing_urls = {url};
     request.course_file = (folder / "courses.json").string();
     request.calendar_page = (folder / "calendar.html").string();
     request.fetch_concurrency = concurrency;
+    ListingRun run;
     run.result = run_scrape_pipeline(request, sink, cancel);
+    run.lines = std::move(sink.lines);
+    run.progress = std::move(sink.pages);
     return run;
 }
 

@@ -18,26 +18,42 @@ using corvane::testing::TemporaryFolder;
 
 namespace {
 
-const std::string rule(70, '=');
+const std::string rule(block_rule);
 const std::string url = "https://schedule.example/mod/pws/courses.cfm?campId=1&termId=202601&subjId=GEOG";
+
+// A scraper made as the pipeline makes it, over a listing URL and/or one saved page's text.
+CourseScraper make_scraper(const std::optional<std::string>& address, const std::optional<std::string>& text,
+                           const CourseScraper::Options& options) {
+    std::vector<std::string> urls;
+    if (address) {
+        urls.push_back(*address);
+    }
+    std::vector<CourseScraper::SavedPage> pages;
+    if (text) {
+        pages.push_back({std::string(), *text});
+    }
+    return {std::move(urls), std::move(pages), options};
+}
 
 struct FakeSite {
     std::ostringstream out;
+    StreamSink sink{out};
     std::vector<std::string> fetched;
     std::map<std::string, std::string> pages;  // URL -> body; a missing URL fails
 
-    CourseScraper scraper(std::optional<std::string> address, std::optional<std::string> text = std::nullopt) {
+    CourseScraper scraper(const std::optional<std::string>& address,
+                          const std::optional<std::string>& text = std::nullopt) {
         CourseScraper::Options options;
-        options.out = &out;
+        options.sink = &sink;
         options.fetch = [this](const std::string& requested) {
             fetched.push_back(requested);
             const auto found = pages.find(requested);
             if (found == pages.end()) {
-                throw std::runtime_error("HTTP Error 404 for url: " + requested);
+                throw HttpError(FetchFailureKind::error_status, "HTTP Error 404 for url: " + requested);
             }
             return found->second;
         };
-        return {std::move(address), std::move(text), options};
+        return make_scraper(address, text, options);
     }
 };
 
@@ -231,13 +247,13 @@ TEST(CourseScraper, CancelledRunsStopWithoutGuidance) {
     FakeSite run;
     run.pages[url] = listing_page({course_row("1")}, 2);
     CourseScraper::Options options;
-    options.out = &run.out;
+    options.sink = &run.sink;
     options.cancel = make_cancel_flag();
     options.fetch = [&](const std::string& requested) {
         options.cancel->store(true);
         return run.pages.at(requested);
     };
-    CourseScraper scraper(url, std::nullopt, options);
+    auto scraper = make_scraper(url, std::nullopt, options);
     EXPECT_THROW(scraper.scrape(), Cancelled);
     EXPECT_EQ(run.out.str().find("Error fetching"), std::string::npos);
 }

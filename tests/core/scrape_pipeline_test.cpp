@@ -6,6 +6,7 @@
 
 #include "fixtures.hpp"
 #include "loopback_server.hpp"
+#include "recording_sink.hpp"
 #include "scrape_pipeline.hpp"
 
 using namespace corvane;
@@ -13,16 +14,9 @@ using namespace corvane::testing;
 
 namespace {
 
-const std::string rule(70, '=');
+const std::string rule(block_rule);
 
-struct Recorded {
-    std::vector<std::string> lines;
-    std::vector<PageProgress> progress;
-    FunctionSink sink{[this](std::string_view line) { lines.emplace_back(line); },
-                      [this](const PageProgress& p) { progress.push_back(p); }};
-
-    [[nodiscard]] long count(const std::string& line) const { return std::count(lines.begin(), lines.end(), line); }
-};
+using Recorded = RecordingSink;
 
 class ScrapePipeline : public ::testing::Test {
 protected:
@@ -49,7 +43,7 @@ TEST_F(ScrapePipeline, OneSavedPageGivesTheLinesOfTheCommandLineToolAndBothFiles
     const std::string page = write("a.html", listing_page({course_row("1"), course_row("2")}));
     Recorded recorded;
     const auto request = request_for({{}, {page}});
-    const ScrapeResult result = run_scrape_pipeline(request, recorded.sink);
+    const ScrapeResult result = run_scrape_pipeline(request, recorded);
 
     ASSERT_EQ(result.courses.size(), 2U);
     EXPECT_EQ(result.written, (std::vector<std::string>{request.course_file, request.calendar_page}));
@@ -75,9 +69,9 @@ TEST_F(ScrapePipeline, OneSavedPageGivesTheLinesOfTheCommandLineToolAndBothFiles
         rule,
     };
     EXPECT_EQ(recorded.lines, expected);
-    ASSERT_EQ(recorded.progress.size(), 1U);
-    EXPECT_EQ(recorded.progress[0].page, 1);
-    EXPECT_EQ(recorded.progress[0].page_count, 1);
+    ASSERT_EQ(recorded.pages.size(), 1U);
+    EXPECT_EQ(recorded.pages[0].page, 1);
+    EXPECT_EQ(recorded.pages[0].page_count, 1);
     EXPECT_NE(read_file(folder_ / "out.html").find("<title>Corvane Courses - Fall 2026</title>"), std::string::npos);
 }
 
@@ -85,7 +79,7 @@ TEST_F(ScrapePipeline, SeveralSavedPagesMergeOneRecordPerCrnInTheOrderGiven) {
     const std::string first = write("first.html", listing_page({course_row("1"), course_row("2")}));
     const std::string second = write("second.html", listing_page({course_row("2", "2002"), course_row("3")}));
     Recorded recorded;
-    const ScrapeResult result = run_scrape_pipeline(request_for({{}, {first, second, first}}), recorded.sink);
+    const ScrapeResult result = run_scrape_pipeline(request_for({{}, {first, second, first}}), recorded);
 
     ASSERT_EQ(result.courses.size(), 3U);
     EXPECT_EQ(result.courses[0].crn, "1");
@@ -99,9 +93,9 @@ TEST_F(ScrapePipeline, SeveralSavedPagesMergeOneRecordPerCrnInTheOrderGiven) {
     EXPECT_EQ(recorded.count("  ↳ Skipped duplicate CRN 1: GEOG 1001"), 1);  // the same file again
     EXPECT_EQ(recorded.count("   → Page 3: 0 courses"), 1);
     EXPECT_EQ(recorded.count("✅ Total courses scraped: 3 (after deduplication)"), 1);
-    ASSERT_EQ(recorded.progress.size(), 3U);
-    EXPECT_EQ(recorded.progress[2].page, 3);
-    EXPECT_EQ(recorded.progress[2].page_count, 3);
+    ASSERT_EQ(recorded.pages.size(), 3U);
+    EXPECT_EQ(recorded.pages[2].page, 3);
+    EXPECT_EQ(recorded.pages[2].page_count, 3);
 }
 
 TEST_F(ScrapePipeline, AnUnreadableSavedPageStopsTheRunBeforeAnythingIsParsedOrWritten) {
@@ -118,7 +112,7 @@ TEST_F(ScrapePipeline, AnUnreadableSavedPageStopsTheRunBeforeAnythingIsParsedOrW
         SCOPED_TRACE(message);
         Recorded recorded;
         try {
-            run_scrape_pipeline(request_for({{}, pages}), recorded.sink);
+            run_scrape_pipeline(request_for({{}, pages}), recorded);
             ADD_FAILURE() << "no error";
         } catch (const std::runtime_error& error) {
             EXPECT_TRUE(std::string(error.what()).starts_with(message)) << error.what();
@@ -137,7 +131,7 @@ TEST_F(ScrapePipeline, SeveralListingsMergeWithEachListingsSubjectAndAreNotFetch
     });
     const std::string base = server.base_url() + "/mod/pws/courses.cfm?campId=1&termId=202603&subjId=";
     Recorded recorded;
-    const ScrapeResult result = run_scrape_pipeline(request_for({{base + "GEOG", base + "ENVS"}, {}}), recorded.sink);
+    const ScrapeResult result = run_scrape_pipeline(request_for({{base + "GEOG", base + "ENVS"}, {}}), recorded);
 
     ASSERT_EQ(result.courses.size(), 3U);
     EXPECT_EQ(result.courses[0].course_number, "GEOG 1001");
@@ -145,14 +139,14 @@ TEST_F(ScrapePipeline, SeveralListingsMergeWithEachListingsSubjectAndAreNotFetch
     EXPECT_EQ(recorded.count("Fetching data from: " + base + "ENVS"), 1);
     EXPECT_EQ(recorded.count("  ↳ Skipped duplicate CRN 9: GEOG 1001"), 1);
     EXPECT_EQ(recorded.count("✅ Total courses scraped: 3 (after deduplication)"), 1);
-    ASSERT_EQ(recorded.progress.size(), 2U);
-    EXPECT_EQ(recorded.progress[1].listing, 2);
-    EXPECT_EQ(recorded.progress[1].listing_count, 2);
+    ASSERT_EQ(recorded.pages.size(), 2U);
+    EXPECT_EQ(recorded.pages[1].listing, 2);
+    EXPECT_EQ(recorded.pages[1].listing_count, 2);
 
     // With saved pages the URLs are only the title's business.
     const std::string saved = write("saved.html", listing_page({course_row("5")}));
     Recorded saved_run;
-    EXPECT_EQ(run_scrape_pipeline(request_for({{base + "GEOG"}, {saved}}), saved_run.sink).courses.size(), 1U);
+    EXPECT_EQ(run_scrape_pipeline(request_for({{base + "GEOG"}, {saved}}), saved_run).courses.size(), 1U);
     EXPECT_EQ(server.requests().size(), 2U);
 }
 
@@ -161,8 +155,7 @@ TEST_F(ScrapePipeline, ListingsOfDifferentTermsAreRefusedBeforeAnyFetch) {
     const std::string base = server.base_url() + "/mod/pws/courses.cfm?campId=1&termId=";
     Recorded recorded;
     try {
-        run_scrape_pipeline(request_for({{base + "202601&subjId=GEOG", base + "202603&subjId=ENVS"}, {}}),
-                            recorded.sink);
+        run_scrape_pipeline(request_for({{base + "202601&subjId=GEOG", base + "202603&subjId=ENVS"}, {}}), recorded);
         ADD_FAILURE() << "no error";
     } catch (const std::runtime_error& error) {
         EXPECT_EQ(
@@ -177,7 +170,7 @@ TEST_F(ScrapePipeline, AFetchFailureReportsTheWholeGuidanceAndWritesNothing) {
     LoopbackServer server([](const HttpExchange&) { return HttpReply{404, "no"}; });
     const std::string url = server.base_url() + "/mod/pws/courses.cfm?campId=1&termId=202603&subjId=GEOG";
     Recorded recorded;
-    const ScrapeResult result = run_scrape_pipeline(request_for({{url}, {}}), recorded.sink);
+    const ScrapeResult result = run_scrape_pipeline(request_for({{url}, {}}), recorded);
     EXPECT_TRUE(result.courses.empty());
     EXPECT_TRUE(result.fetch_failed);
     EXPECT_FALSE(wrote_anything());

@@ -83,8 +83,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (text.empty()) {
         return 0;  // no page text is no text mode
     }
-    std::ostream quiet(nullptr);  // the progress lines are not under test; formatting them costs time
-    corvane::CourseScraper scraper(std::nullopt, std::move(text), {&quiet, {}, {}});
+    corvane::FunctionSink quiet({});  // the progress events are not under test
+    corvane::CourseScraper::Options options;
+    options.sink = &quiet;
+    corvane::CourseScraper scraper({}, {{std::string(), std::move(text)}}, options);
     const std::vector<Course> courses = scraper.scrape();
 
     std::unordered_set<std::string> crns;

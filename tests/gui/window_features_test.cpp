@@ -25,10 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string listing_target(const std::string& term, const std::string& subject) {
-    return "/mod/pws/courses.cfm?campId=1&termId=" + term + "&subjId=" + subject;
-}
-
 // A listing row of `subject` with this CRN and course number.
 ListingRow subject_row(const std::string& subject, const std::string& crn, const std::string& number) {
     ListingRow row = course_row(crn, number);
@@ -48,8 +44,6 @@ std::string crns_in(const fs::path& course_file) {
 void write_bytes(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
-
-const QString rule(70, u'=');
 
 // Sends standard output to a string while it lives.
 class CapturedStdout {
@@ -477,6 +471,7 @@ private slots:
     void the_failure_guidance_reaches_the_log() {
         LoopbackServer site([](const HttpExchange&) { return HttpReply(503, "down for maintenance"); });
         point_at(site.base_url());
+        CapturedStdout standard_output;
         Window window;
         window.press(window.gui->scrape_button());
         QVERIFY(all_runs_over());
@@ -485,11 +480,21 @@ private slots:
         const QString url = QString::fromStdString(site.base_url() + listing_target("202601", "GEOG"));
         for (const QString& line :
              {QStringLiteral("❌ Error fetching URL: "), QStringLiteral("💡 THE CORVANE WEBSITE REQUIRES AUTHENTICATION"),
+              QStringLiteral("📋 SOLUTION: Save the webpage manually and open it with Open Saved Pages…\n"),
               QStringLiteral("Step 1: Open this URL in your browser:\n        ") + url,
-              QStringLiteral("Step 4: Run the scraper with your saved file:"),
+              QStringLiteral("Step 4: Open your saved file in this window:\n"
+                             "        Press Open Saved Pages… and choose corvane_courses.html\n"),
               QStringLiteral("📄 See CANT_ACCESS_WEBSITE.md for detailed instructions")}) {
             QVERIFY2(log.contains(line), qPrintable(line));
         }
+        // The window's log names no command-line option; standard output keeps the console's wording.
+        QVERIFY2(!log.contains(QStringLiteral("--text-file")), qPrintable(log));
+        const QString printed = standard_output.text();
+        QVERIFY2(printed.contains(QStringLiteral("📋 SOLUTION: Save the webpage manually and use --text-file\n")),
+                 qPrintable(printed));
+        QVERIFY(
+            printed.contains(QStringLiteral("Step 4: Run the scraper with your saved file:\n"
+                                            "        corvane_scraper --text-file corvane_courses.html\n")));
         QVERIFY2(log.endsWith(QStringLiteral("\n\n⚠️  WARNING: No courses found!\n"
                                              "   The subject code might be invalid or no courses are offered.\n")),
                  qPrintable(log));

@@ -1,5 +1,5 @@
-// What the window's feature tests share: a window with a scripted desktop and, when asked, an
-// isolated settings file; waiting for runs; the files a run left in a folder.
+// What the window's tests share: a window with a scripted desktop and, when asked, an isolated
+// settings file; waiting for runs; listing addresses; the files a run left in a folder.
 #pragma once
 
 #include <QCoreApplication>
@@ -13,13 +13,23 @@
 #include <QWidget>
 #include <filesystem>
 #include <memory>
+#include <string>
 
+#include "console_lines.hpp"
 #include "scraper_window.hpp"
 #include "scripted_desktop.hpp"
 
 namespace corvane::testing {
 
 inline constexpr int run_timeout_ms = 15000;
+
+// The line of 70 equals signs that frames the run log's blocks.
+inline const QString rule = QString::fromUtf8(block_rule.data(), static_cast<qsizetype>(block_rule.size()));
+
+// The path and query of a subject's listing URL for a term ("202601").
+inline std::string listing_target(const std::string& term, const std::string& subject) {
+    return "/mod/pws/courses.cfm?campId=1&termId=" + term + "&subjId=" + subject;
+}
 
 struct Window {
     // `memory`: the settings the window remembers its inputs in; none remembers nothing.
@@ -39,6 +49,10 @@ struct Window {
     [[nodiscard]] bool idle() const {
         return !gui->is_scraping() && gui->scrape_button()->isEnabled() && gui->open_pages_button()->isEnabled() &&
                !gui->cancel_button()->isEnabled();
+    }
+    [[nodiscard]] bool running() const {
+        return gui->is_scraping() && !gui->scrape_button()->isEnabled() && !gui->open_pages_button()->isEnabled() &&
+               gui->cancel_button()->isEnabled();
     }
     void type(QLineEdit* entry, const QString& text) const { entry->setText(text); }
     void press(QPushButton* button) const { QTest::mouseClick(button, Qt::LeftButton); }

@@ -1,0 +1,141 @@
+#include "console_lines.hpp"
+
+#include <type_traits>
+
+#include "text.hpp"
+
+namespace corvane {
+
+namespace {
+
+std::string rule() {
+    return std::string(block_rule);
+}
+
+std::string course_line(const Course& course) {
+    return "✓ " + course.course_number + ": " + std::string(first_characters(course.title, 45)) + "... (" +
+           course.days + ' ' + course.time.raw + ") [CRN: " + course.crn + "]";
+}
+
+std::vector<std::string> failure_guidance(const FetchFailed& failure, const SavedPageAdvice& advice) {
+    const std::string indent(8, ' ');
+    std::vector<std::string> lines{
+        "❌ Error fetching URL: " + failure.description,
+        "",
+        rule(),
+        "💡 THE CORVANE WEBSITE REQUIRES AUTHENTICATION",
+        rule(),
+        "",
+        advice.solution,
+        "",
+        "Step 1: Open this URL in your browser:",
+        indent + failure.url,
+        "",
+        "Step 2: Log in to Corvane if needed",
+        "",
+        "Step 3: Save the page:",
+        indent + "Windows: Press Ctrl+S",
+        indent + "Mac: Press Cmd+S",
+        indent + "Save as: corvane_courses.html",
+        "",
+        advice.step,
+        indent + advice.action,
+        "",
+        rule(),
+        "📄 See CANT_ACCESS_WEBSITE.md for detailed instructions",
+        rule(),
+    };
+    // Only point at a calendar that is really there.
+    if (failure.calendar_exists) {
+        lines.insert(lines.end(), {"", "✅ GOOD NEWS: corvane_course_calendar.html is already generated!",
+                                   "   Just open that file in your browser to view the calendar.", ""});
+    }
+    return lines;
+}
+
+}  // namespace
+
+SavedPageAdvice command_line_advice() {
+    return {"📋 SOLUTION: Save the webpage manually and use --text-file",
+            "Step 4: Run the scraper with your saved file:", "corvane_scraper --text-file corvane_courses.html"};
+}
+
+std::vector<std::string> console_lines(const ProgressEvent& event) {
+    return console_lines(event, command_line_advice());
+}
+
+std::vector<std::string> console_lines(const ProgressEvent& event, const SavedPageAdvice& advice) {
+    return std::visit(
+        [&advice](const auto& e) -> std::vector<std::string> {
+            using Event = std::decay_t<decltype(e)>;
+            if constexpr (std::is_same_v<Event, ScrapeStarted>) {
+                return {"Starting scrape...", ""};
+            } else if constexpr (std::is_same_v<Event, SavedPagesFound>) {
+                if (e.count > 1) {
+                    return {"Using provided text content", "📄 Found " + std::to_string(e.count) + " saved pages"};
+                }
+                return {"Using provided text content"};
+            } else if constexpr (std::is_same_v<Event, SavedPageStarted>) {
+                std::string line =
+                    "Reading saved page " + std::to_string(e.number) + " of " + std::to_string(e.count) + ": " + e.name;
+                if (e.number > 1) {
+                    return {"", std::move(line)};
+                }
+                return {std::move(line)};
+            } else if constexpr (std::is_same_v<Event, ListingStarted>) {
+                if (e.listing > 1) {
+                    return {"", "Fetching data from: " + e.url};
+                }
+                return {"Fetching data from: " + e.url};
+            } else if constexpr (std::is_same_v<Event, PagesFound>) {
+                if (e.page_count > 1) {
+                    return {"📄 Found " + std::to_string(e.page_count) + " pages of results"};
+                }
+                return {};
+            } else if constexpr (std::is_same_v<Event, PageFetchStarted>) {
+                return {"", "Fetching page " + std::to_string(e.page) + "..."};
+            } else if constexpr (std::is_same_v<Event, CourseFound>) {
+                return {course_line(e.course) + (e.replaced_duplicate ? " (replaced duplicate)" : "")};
+            } else if constexpr (std::is_same_v<Event, DuplicateSkipped>) {
+                std::string line = "  ↳ Skipped duplicate CRN " + e.crn + ": " + e.course_number;
+                if (e.kept_course_number) {
+                    line += " (keeping " + *e.kept_course_number + ")";
+                }
+                return {std::move(line)};
+            } else if constexpr (std::is_same_v<Event, PageRead>) {
+                // A single page needs no count of its own: the totals say it.
+                if (e.page_count > 1) {
+                    return {"   → Page " + std::to_string(e.page) + ": " + std::to_string(e.added) + " courses"};
+                }
+                return {};
+            } else if constexpr (std::is_same_v<Event, ScrapeTotals>) {
+                return {"", rule(), "✅ Total courses scraped: " + std::to_string(e.courses) + " (after deduplication)",
+                        rule()};
+            } else if constexpr (std::is_same_v<Event, FetchFailed>) {
+                return failure_guidance(e, advice);
+            } else if constexpr (std::is_same_v<Event, WritingFiles>) {
+                return {""};
+            } else if constexpr (std::is_same_v<Event, FileWritten>) {
+                return {(e.file == OutputFile::course_file ? "✓ Saved raw data to: " : "✓ Calendar saved to: ") +
+                        e.path};
+            } else {
+                static_assert(std::is_same_v<Event, RunSucceeded>);
+                return {"",
+                        rule(),
+                        "✅ SUCCESS!",
+                        "   📊 " + std::to_string(e.courses) + " courses",
+                        "   📅 " + e.calendar_page,
+                        rule()};
+            }
+        },
+        event);
+}
+
+void StreamSink::report(const ProgressEvent& event) {
+    for (const std::string& line : console_lines(event)) {
+        out_ << line << '\n';
+    }
+    out_ << std::flush;
+}
+
+}  // namespace corvane
