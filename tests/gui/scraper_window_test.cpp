@@ -18,43 +18,13 @@
 
 #include "fixtures.hpp"
 #include "loopback_server.hpp"
-#include "scraper_window.hpp"
-#include "scripted_desktop.hpp"
+#include "window_harness.hpp"
 
 using namespace corvane;
 using namespace corvane::testing;
 namespace fs = std::filesystem;
 
 namespace {
-
-const QString rule(70, u'=');
-constexpr int run_timeout_ms = 10000;
-
-// A window with its scripted desktop; the window is built in the current folder.
-struct Window {
-    std::shared_ptr<ScriptedDesktop> desktop = std::make_shared<ScriptedDesktop>();
-    std::unique_ptr<QWidget> root = std::make_unique<QWidget>();
-    std::unique_ptr<ScraperGUI> gui = std::make_unique<ScraperGUI>(*root, desktop);
-
-    [[nodiscard]] QString log() const { return gui->output_text()->toPlainText(); }
-    [[nodiscard]] QString status() const { return gui->status_bar()->text(); }
-    [[nodiscard]] QString progress() const { return gui->progress_label()->text(); }
-    [[nodiscard]] bool idle() const {
-        return !gui->is_scraping() && gui->scrape_button()->isEnabled() && !gui->cancel_button()->isEnabled();
-    }
-    [[nodiscard]] bool running() const {
-        return gui->is_scraping() && !gui->scrape_button()->isEnabled() && gui->cancel_button()->isEnabled();
-    }
-    void type(QLineEdit* entry, const QString& text) const { entry->setText(text); }
-    void press(QPushButton* button) const { QTest::mouseClick(button, Qt::LeftButton); }
-};
-
-// Waits until every worker has ended and everything they posted has been carried out.
-bool all_runs_over() {
-    const bool ended = QTest::qWaitFor([] { return ScraperGUI::running_workers() == 0; }, run_timeout_ms);
-    QCoreApplication::sendPostedEvents();
-    return ended;
-}
 
 HttpReply listing_reply(std::chrono::milliseconds delay = {}) {
     HttpReply reply;
@@ -74,21 +44,6 @@ QString scraper_lines(const std::string& url) {
            "\n✓ GEOG 1001: Introduction to Geography... (MW 02:20PM - 03:35PM) [CRN: 20001]"
            "\n✓ GEOG 2001: Introduction to Geography... (MW 02:20PM - 03:35PM) [CRN: 20002]\n\n" +
            rule + "\n✅ Total courses scraped: 2 (after deduplication)\n" + rule + "\n";
-}
-
-std::string listing_target(const std::string& term, const std::string& subject) {
-    return "/mod/pws/courses.cfm?campId=1&termId=" + term + "&subjId=" + subject;
-}
-
-QStringList files_in(const fs::path& folder) {
-    QStringList names;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        if (entry.is_regular_file()) {
-            names << QString::fromStdString(fs::relative(entry.path(), folder).string());
-        }
-    }
-    names.sort();
-    return names;
 }
 
 }  // namespace
