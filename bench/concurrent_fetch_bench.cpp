@@ -20,15 +20,10 @@ namespace {
 constexpr int pages = 8;
 constexpr auto answer_delay = 200ms;
 
-int page_of(const HttpExchange& request) {
-    const auto at = request.target.find("&pageNum=");
-    return at == std::string::npos ? 1 : std::stoi(request.target.substr(at + 9));
-}
-
 // Wall time of one whole scrape, in seconds.
 double scrape_seconds(const std::string& url, int concurrency, bool keep_alive) {
     LoopbackServer server([](const HttpExchange& request) {
-        const int page = page_of(request);
+        const int page = page_number_of(request);
         std::vector<ListingRow> rows;
         for (int row = 1; row <= 25; ++row) {
             rows.push_back(course_row(std::to_string(page * 100 + row)));

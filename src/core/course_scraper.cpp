@@ -115,7 +115,7 @@ int CourseScraper::detect_total_pages(std::string_view page_text) {
         std::size_t end = at + call.size();
         long long number = 0;
         bool overflow = false;
-        while (end < page_text.size() && page_text[end] >= '0' && page_text[end] <= '9') {
+        while (end < page_text.size() && is_ascii_digit(page_text[end])) {
             if (!overflow) {
                 number = number * 10 + (page_text[end] - '0');
                 overflow = number > 1'000'000;

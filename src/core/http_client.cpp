@@ -51,18 +51,12 @@ int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return is_cancelled(*transfer->cancel) ? 1 : 0;
 }
 
-std::string lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
 // The charset parameter of a Content-Type value, lower case and unquoted; empty when absent.
 std::string charset_of(const char* content_type) {
     if (content_type == nullptr) {
         return {};
     }
-    const std::string value = lower(content_type);
+    const std::string value = ascii_lower(content_type);
     const auto at = value.find("charset=");
     if (at == std::string::npos) {
         return {};
@@ -86,7 +80,7 @@ void check(CURLcode code, const char* what) {
 }  // namespace
 
 std::string decode_body(const std::string& body, const std::string& charset) {
-    const std::string name = lower(charset);
+    const std::string name = ascii_lower(charset);
     if (name.empty() || name == "utf-8" || name == "utf8" || name == "us-ascii" || name == "ascii") {
         return repair_utf8(body);
     }

@@ -8,10 +8,6 @@ namespace corvane {
 
 namespace {
 
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 bool is_day_letter(char c) {
     return c == 'M' || c == 'T' || c == 'W' || c == 'R' || c == 'F';
 }
@@ -26,11 +22,12 @@ std::size_t clock_time_at(std::string_view text, std::size_t at) {
         const std::string_view candidate = text.substr(at, length);
         bool digits = true;
         for (std::size_t i = 0; i < hour_digits; ++i) {
-            digits = digits && is_digit(candidate[i]);
+            digits = digits && is_ascii_digit(candidate[i]);
         }
         const std::size_t colon = hour_digits;
-        if (digits && candidate[colon] == ':' && is_digit(candidate[colon + 1]) && is_digit(candidate[colon + 2]) &&
-            (candidate[colon + 3] == 'A' || candidate[colon + 3] == 'P') && candidate[colon + 4] == 'M') {
+        if (digits && candidate[colon] == ':' && is_ascii_digit(candidate[colon + 1]) &&
+            is_ascii_digit(candidate[colon + 2]) && (candidate[colon + 3] == 'A' || candidate[colon + 3] == 'P') &&
+            candidate[colon + 4] == 'M') {
             return length;
         }
     }

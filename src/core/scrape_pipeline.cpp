@@ -6,16 +6,11 @@
 #include "calendar_page.hpp"
 #include "saved_page.hpp"
 #include "settings.hpp"
+#include "text.hpp"
 
 namespace corvane {
 
-namespace {
-
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::string term_id_of(const std::string& url) {
     static constexpr std::string_view marker = "termId=";
@@ -44,7 +39,7 @@ std::pair<std::optional<std::string>, std::optional<std::string>> term_of(const 
     static constexpr std::string_view marker = "termId=";
     for (auto at = url.find(marker); at != std::string::npos; at = url.find(marker, at + 1)) {
         const std::string digits = url.substr(at + marker.size(), 6);
-        if (digits.size() == 6 && std::all_of(digits.begin(), digits.end(), is_digit)) {
+        if (digits.size() == 6 && std::all_of(digits.begin(), digits.end(), is_ascii_digit)) {
             return {digits.substr(0, 4), digits.substr(4, 2)};
         }
     }

@@ -22,6 +22,13 @@ std::string_view trim(std::string_view text);
 // Splits at runs of white space, dropping empty words.
 std::vector<std::string_view> split_words(std::string_view text);
 
+inline bool is_ascii_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The text with A to Z turned to a to z; every other byte unchanged, whatever the locale.
+std::string ascii_lower(std::string_view text);
+
 // Decodes the UTF-8 character at `at` (before the end of text) into `code`; returns its length in
 // bytes, or 0 when the bytes there are not valid UTF-8 (overlong, a surrogate, beyond U+10FFFF, cut
 // short).

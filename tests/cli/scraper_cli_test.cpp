@@ -6,6 +6,7 @@
 #include <fstream>
 #include <thread>
 
+#include "console_lines.hpp"
 #include "fixtures.hpp"
 #include "loopback_server.hpp"
 #include "run_process.hpp"
@@ -15,7 +16,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const std::string rule(70, '=');
+const std::string rule(corvane::block_rule);
 const std::string listing_path = "/mod/pws/courses.cfm?campId=1&termId=";
 
 class ScraperCli : public ::testing::Test {

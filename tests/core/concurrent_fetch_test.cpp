@@ -24,12 +24,6 @@ namespace {
 
 const std::string listing_target = "/mod/pws/courses.cfm?campId=1&termId=202601&subjId=GEOG";
 
-// The page number a request asks for (1 without "&pageNum=").
-int page_of(const HttpExchange& request) {
-    const auto at = request.target.find("&pageNum=");
-    return at == std::string::npos ? 1 : std::stoi(request.target.substr(at + 9));
-}
-
 // Page k of an n-page listing: CRNs k01 and k02, plus 101 again on every later page (a duplicate).
 std::string listing_page_number(int page, int pages) {
     std::vector<ListingRow> rows{course_row(std::to_string(page) + "01"), course_row(std::to_string(page) + "02")};
@@ -64,7 +58,7 @@ ListingRun run_listing(const std::string& url, int concurrency, const TemporaryF
 TEST(ConcurrentFetch, GivesTheRecordsAndLinesOfASequentialRunInPageOrder) {
     // Later pages answer sooner, so they arrive out of order.
     LoopbackServer server([](const HttpExchange& request) {
-        const int page = page_of(request);
+        const int page = page_number_of(request);
         return HttpReply{200, listing_page_number(page, 8), "text/html; charset=utf-8",
                          std::chrono::milliseconds(page == 1 ? 0 : (9 - page) * 40)};
     });
@@ -94,7 +88,7 @@ TEST(ConcurrentFetch, NeverHasMoreRequestsOpenThanTheLimit) {
     for (const int limit : {1, 2, 4, 8}) {
         SCOPED_TRACE(limit);
         LoopbackServer server([](const HttpExchange& request) {
-            return HttpReply{200, listing_page_number(page_of(request), 10), "text/html", 60ms};
+            return HttpReply{200, listing_page_number(page_number_of(request), 10), "text/html", 60ms};
         });
         TemporaryFolder folder;
         const ListingRun run = run_listing(server.base_url() + listing_target, limit, folder);
@@ -106,7 +100,7 @@ TEST(ConcurrentFetch, NeverHasMoreRequestsOpenThanTheLimit) {
 
 TEST(ConcurrentFetch, ReusesItsConnectionsForLaterPages) {
     LoopbackServer server([](const HttpExchange& request) {
-        return HttpReply{200, listing_page_number(page_of(request), 8), "text/html", 30ms};
+        return HttpReply{200, listing_page_number(page_number_of(request), 8), "text/html", 30ms};
     });
     server.keep_connections_open(true);
     TemporaryFolder folder;
@@ -118,7 +112,7 @@ TEST(ConcurrentFetch, ReusesItsConnectionsForLaterPages) {
 
 TEST(ConcurrentFetch, AFailureOnPageFiveOfEightEndsWithTheGuidanceWhileOtherPagesAreInFlight) {
     LoopbackServer server([](const HttpExchange& request) {
-        const int page = page_of(request);
+        const int page = page_number_of(request);
         if (page == 5) {
             return HttpReply{500, "boom"};
         }
@@ -153,7 +147,7 @@ TEST(ConcurrentFetch, AFailureOnPageFiveOfEightEndsWithTheGuidanceWhileOtherPage
 
 TEST(ConcurrentFetch, CancelAbortsEveryTransferInFlightAtOnceAndWritesNothing) {
     LoopbackServer server([](const HttpExchange& request) {
-        const int page = page_of(request);
+        const int page = page_number_of(request);
         return HttpReply{200, listing_page_number(page, 8), "text/html", page == 1 ? 0ms : 30s};
     });
     TemporaryFolder folder;

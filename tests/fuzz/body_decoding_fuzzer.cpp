@@ -46,13 +46,6 @@ constexpr std::array<std::string_view, 31> ascii_compatible = {"",
                                                                "big5",
                                                                "tis-620"};
 
-std::string lower(std::string_view text) {
-    std::string result(text);
-    std::transform(result.begin(), result.end(), result.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-    return result;
-}
-
 bool is_ascii(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
@@ -71,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string decoded = corvane::decode_body(body, charset);
     FUZZ_CHECK(!corvane::first_invalid_utf8(decoded), "decoded text is valid UTF-8");
 
-    const std::string name = lower(charset);
+    const std::string name = corvane::ascii_lower(charset);
     if (name.empty() || name == "utf-8" || name == "utf8") {
         if (!corvane::first_invalid_utf8(body)) {
             FUZZ_CHECK(decoded == body, "a valid UTF-8 body is kept as it is");

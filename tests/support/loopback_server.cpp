@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstring>
 #include <stdexcept>
+#include <string_view>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -78,6 +79,12 @@ LoopbackServer::~LoopbackServer() {
 
 std::string LoopbackServer::base_url() const {
     return "http://127.0.0.1:" + std::to_string(port_);
+}
+
+int page_number_of(const HttpExchange& request) {
+    static constexpr std::string_view marker = "&pageNum=";
+    const auto at = request.target.find(marker);
+    return at == std::string::npos ? 1 : std::stoi(request.target.substr(at + marker.size()));
 }
 
 std::vector<HttpExchange> LoopbackServer::requests() const {

@@ -18,6 +18,9 @@ struct HttpExchange {
     std::map<std::string, std::string> headers;  // names in lower case
 };
 
+// The page number a listing request asks for: its "&pageNum=" value, 1 without one.
+int page_number_of(const HttpExchange& request);
+
 struct HttpReply {
     HttpReply(int status_code = 200, std::string reply_body = {}, std::string type = "text/html; charset=utf-8",
               std::chrono::milliseconds wait = {})
