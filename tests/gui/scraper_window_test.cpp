@@ -14,10 +14,12 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <sstream>
 #include <thread>
 
 #include "fixtures.hpp"
 #include "loopback_server.hpp"
+#include "run_log_sink.hpp"
 #include "window_harness.hpp"
 
 using namespace corvane;
@@ -469,6 +471,56 @@ private slots:
         QCOMPARE(
             window.desktop->shown(),
             QStringList{"error | Browser Error | Could not open a web browser for:\n\nhttps://issues.example/corvane"});
+    }
+
+    void the_progress_follows_events_not_line_texts() {
+        Window window;
+        QStringList pages;
+        std::ostringstream console;
+        RunLogSink sink({[&window](const QString& line) { window.gui->log(line); },
+                         [&window](const QString& text) { window.gui->progress_label()->setText(text); },
+                         [&pages](int done, int total) { pages << QStringLiteral("%1/%2").arg(done).arg(total); }},
+                        console);
+        // A course whose line reads like the course file's: only the events move the phase.
+        Course look_alike = sample_course("20001", "Maps");
+        look_alike.course_number = "Saved raw data to";
+        const QString fetching = QStringLiteral("Fetching data from Corvane...");
+        const QString generating = QStringLiteral("Generating calendar...");
+        const std::pair<ProgressEvent, QString> steps[] = {
+            {ScrapeStarted{}, QString()},
+            {ListingStarted{"https://x/a", 1, 2}, fetching},
+            {PagesFound{2}, fetching},
+            {CourseFound{look_alike, false}, fetching},
+            {PageRead{1, 2, 1, 1, 2}, fetching},
+            {ListingStarted{"https://x/b", 2, 2}, fetching},
+            {ScrapeTotals{1}, fetching},
+            {WritingFiles{}, generating},
+            {FileWritten{OutputFile::course_file, "a.json"}, generating},
+            {RunSucceeded{1, "a.html"}, generating},
+        };
+        std::string printed;
+        for (const auto& [event, progress] : steps) {
+            sink.report(event);
+            QCOMPARE(window.progress(), progress);
+            for (const std::string& line : console_lines(event)) {
+                printed += line + '\n';
+            }
+        }
+        QCOMPARE(pages, QStringList{"1/2"});
+        QVERIFY(window.log().contains(
+            QStringLiteral("✓ Saved raw data to: Maps... (MW 02:20PM - 03:35PM) [CRN: 20001]\n")));
+        QVERIFY(window.log().endsWith(QStringLiteral("✓ Saved raw data to: a.json\n\n") + rule +
+                                      "\n✅ SUCCESS!\n   📊 1 courses\n   📅 a.html\n" + rule + "\n"));
+        // Standard output gets the console's lines untouched.
+        QCOMPARE(console.str(), printed);
+
+        // Saved pages have their own phase, from their own event.
+        RunLogSink saved(
+            {[](const QString&) {}, [&window](const QString& text) { window.gui->progress_label()->setText(text); },
+             [](int, int) {}},
+            console);
+        saved.report(SavedPagesFound{2});
+        QCOMPARE(window.progress(), QStringLiteral("Reading saved pages..."));
     }
 
     void a_relative_page_opens_as_an_absolute_file_url() {
