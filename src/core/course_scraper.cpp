@@ -218,19 +218,26 @@ std::vector<Course> CourseScraper::scrape_url() {
             scrape_listing(*pages, url, listing, listing_count);
         } catch (const Cancelled&) {
             throw;
+        } catch (const HttpError& failure) {
+            report_fetch_failure(url, failure.kind(), failure.what());
+            return {};
         } catch (const std::exception& failure) {
-            fetch_failed_ = true;
-            const auto* http = dynamic_cast<const HttpError*>(&failure);
-            std::error_code ignored;
-            sink_->report(FetchFailed{http != nullptr ? http->kind() : FetchFailureKind::unreadable_page,
-                                      failure.what(), url,
-                                      std::filesystem::is_regular_file(calendar_default_file, ignored)});
+            // Anything else went wrong while reading a page that did arrive.
+            report_fetch_failure(url, FetchFailureKind::unreadable_page, failure.what());
             return {};
         }
     }
     courses_ = courses_by_crn_;
     report_totals();
     return courses_;
+}
+
+void CourseScraper::report_fetch_failure(const std::string& url, FetchFailureKind kind,
+                                         const std::string& description) {
+    fetch_failed_ = true;
+    std::error_code ignored;
+    sink_->report(
+        FetchFailed{kind, description, url, std::filesystem::is_regular_file(calendar_default_file, ignored)});
 }
 
 void CourseScraper::scrape_listing(detail::PageQueue& pages, const std::string& url, int listing, int listing_count) {

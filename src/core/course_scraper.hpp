@@ -52,9 +52,9 @@ public:
     // of each listing fills its own rows.
     CourseScraper(std::vector<std::string> urls, std::vector<SavedPage> pages, Options options);
 
-    // Text mode when there is page text, URL mode otherwise. In URL mode every failure prints the
-    // failure guidance and gives an empty list. Throws std::runtime_error with neither source (or an
-    // empty URL), Cancelled when cancelled.
+    // Text mode when there is page text, URL mode otherwise. In URL mode every failure is reported
+    // (FetchFailed, which the console words as the failure guidance) and gives an empty list. Throws std::runtime_error
+    // with neither source (or an empty URL), Cancelled when cancelled.
     std::vector<Course> scrape();
 
     // The largest N of goToPage('N') in the page text, or 1.
@@ -79,6 +79,7 @@ private:
     void scrape_listing(detail::PageQueue& pages, const std::string& url, int listing, int listing_count);
     std::unique_ptr<detail::PageQueue> make_page_queue() const;
     void report_totals() const;
+    void report_fetch_failure(const std::string& url, FetchFailureKind kind, const std::string& description);
 
     std::vector<std::string> urls_;
     std::vector<SavedPage> pages_;
