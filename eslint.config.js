@@ -51,6 +51,12 @@ const namesByFile = new Map(
   scriptFiles.map((name) => [name, topLevelNames(readFileSync(path.join(root, scriptFolder, name), 'utf8'))]),
 );
 
+// What browsers and Node both provide, and so the model may use: console notes, text encoding, and the
+// streams that inflate zip entries.
+const platformGlobals = Object.fromEntries(
+  ['console', 'TextEncoder', 'TextDecoder', 'atob', 'Blob', 'DecompressionStream'].map((name) => [name, 'readonly']),
+);
+
 // What the document declares before the script: the data and the export template.
 const documentGlobals = { courses: 'readonly', EXPORT_TEMPLATE_B64: 'readonly' };
 
@@ -60,18 +66,41 @@ const elementIds = Object.fromEntries(
     .map(([, id]) => [id, 'readonly']),
 );
 
-const allPageNames = Object.fromEntries([...namesByFile.values()].flatMap((names) => [...names]));
+// The state readable by name (window accessors that names.js defines over the state module): read-only
+// to the page's files; tests may assign those with a setter, as the page's console may.
+const namesFile = 'names.js';
+const stateNames = new Map();
+if (scriptFiles.includes(namesFile)) {
+  const source = readFileSync(path.join(root, scriptFolder, namesFile), 'utf8');
+  const start = source.indexOf('Object.defineProperties(window');
+  for (const entry of start < 0 ? [] : source.slice(start).split(/\n(?= {4}\w+: \{)/).slice(1)) {
+    const [, name] = /^ {4}(\w+): \{/.exec(entry);
+    stateNames.set(name, /\bset: /.test(entry) ? 'writable' : 'readonly');
+  }
+}
+
+const allPageNames = {
+  ...Object.fromEntries([...namesByFile.values()].flatMap((names) => [...names])),
+  ...Object.fromEntries(stateNames),
+};
 
 // Each file sees the names of the other files as globals, so declaring a name twice across files (an
-// error once they are joined) is reported as a redeclaration.
+// error once they are joined) is reported as a redeclaration. They are all read-only there: a file
+// assigning another file's top-level name is an error (no-global-assign), so shared values change only
+// through the state module's named changes. Outside the model, files also see the state by name.
 const pageScriptConfigs = scriptFiles.map((file) => {
   const others = {};
   for (const [name, names] of namesByFile) {
-    if (name !== file && (isModel(name) || !isModel(file))) Object.assign(others, Object.fromEntries(names));
+    if (name !== file && (isModel(name) || !isModel(file))) {
+      for (const global of names.keys()) others[global] = 'readonly';
+    }
+  }
+  if (!isModel(file)) {
+    for (const name of stateNames.keys()) others[name] = 'readonly';
   }
   return {
     files: [`${scriptFolder}/${file}`],
-    languageOptions: { globals: { ...others } },
+    languageOptions: { globals: others },
   };
 });
 
@@ -88,6 +117,7 @@ export default [
     rules: {
       // Top-level names are the page's interface: the markup and the other files use them.
       'no-unused-vars': ['error', { vars: 'local' }],
+      'no-global-assign': 'error',
     },
   },
   {
@@ -95,7 +125,7 @@ export default [
     languageOptions: {
       ecmaVersion: 'latest',
       sourceType: 'script',
-      globals: { ...globals.es2021, module: 'writable', require: 'readonly' },
+      globals: { ...globals.es2021, ...platformGlobals, module: 'writable', require: 'readonly' },
     },
     rules: {
       'no-unused-vars': ['error', { vars: 'local' }],

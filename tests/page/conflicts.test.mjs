@@ -81,7 +81,7 @@ describe('detection', () => {
     const { page } = await openReport(t, [
       inRoom('99', '10:00AM', '10:50AM', { days: 'MWF' }), inRoom('100', '10:30AM', '11:20AM', { days: 'W' }),
     ]);
-    assert.equal(await page.evaluate(() => getConflictSignature(roomConflicts[0])), 'Main Hall B12_MWF_10:00AM_100-99');
+    assert.equal(await page.evaluate(() => RoomClashes.getConflictSignature(roomConflicts[0])), 'Main Hall B12_MWF_10:00AM_100-99');
     assert.equal((await conflictCards(page))[0].signature, 'Main Hall B12_MWF_10:00AM_100-99');
   });
 });

@@ -1,4 +1,4 @@
-// Schedule CSV: the written file (sort, quoting, formula guard), the import with its checks and defaults, and round trips.
+// Schedule CSV in the page: the download, the import through the file chooser with its checks, defaults, confirmation and tab switch.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { writeFileSync } from 'node:fs';
@@ -47,30 +47,24 @@ function imported(fields) {
   };
 }
 
-test('the written CSV: header, locale sort by instructor then course number, quoting, guard, no final line feed', async (t) => {
+// The text's rules (sort, quoting, guard) are the model's; here the download itself: UTF-8 without a
+// byte-order mark, sorted with the browser's locale comparison, the working list left in its order.
+test('the CSV download: the schedule text in UTF-8 without a byte-order mark, the list kept in its order', async (t) => {
   const { page, dialogs } = await editPage(t, [
-    course({ crn: '1', instructor: 'baker, b', course_number: 'GEOG 2000', title: 'Plain' }),
-    course({ crn: '2', instructor: 'Zed', course_number: 'GEOG 1', title: 'first tie', credits: '' }),
-    course({ crn: '3', instructor: 'Adams, A', course_number: 'GEOG 3000', title: 'Comma, and "quotes"' }),
-    course({ crn: '4', instructor: 'Adams, A', course_number: 'GEOG 1000', title: 'Line\nfeed', room: ' 204 ' }),
-    course({ crn: '5', instructor: 'Zed', course_number: 'GEOG 1', title: 'second tie', section: '-1' }),
-    course({ crn: '6', instructor: 'Zed', course_number: 'GEOG 5', title: '=HYPERLINK("http://x")', credits: '+3' }),
-    course({ crn: '7', instructor: 'Zed', course_number: 'GEOG 6', title: "@SUM(A1) and '", building: '\tTabbed' }),
+    course({ crn: '1', instructor: 'baker, b', title: 'Plain' }),
+    course({ crn: '2', instructor: 'Zed', title: '=1+2 Ünïcødé' }),
+    course({ crn: '3', instructor: 'Adams, A', title: 'Comma, and "quotes"' }),
   ]);
   const csv = await exportedCSV(page, dialogs);
-  const rest = ',01/12/26 - 04/27/26';
+  const rest = ',MW,09:00AM,09:50AM,Harlow Hall,204,01/12/26 - 04/27/26';
   assert.equal(csv.text, [
     HEADER,
-    `4,GEOG,1001,01,"Line\nfeed",3.00,"Adams, A",MW,09:00AM,09:50AM,Harlow Hall, 204 ${rest}`,
-    `3,GEOG,1001,01,"Comma, and ""quotes""",3.00,"Adams, A",MW,09:00AM,09:50AM,Harlow Hall,204${rest}`,
-    `1,GEOG,1001,01,Plain,3.00,"baker, b",MW,09:00AM,09:50AM,Harlow Hall,204${rest}`,
-    `2,GEOG,1001,01,first tie,,Zed,MW,09:00AM,09:50AM,Harlow Hall,204${rest}`,
-    `5,GEOG,1001,'-1,second tie,3.00,Zed,MW,09:00AM,09:50AM,Harlow Hall,204${rest}`,
-    `6,GEOG,1001,01,"'=HYPERLINK(""http://x"")",'+3,Zed,MW,09:00AM,09:50AM,Harlow Hall,204${rest}`,
-    `7,GEOG,1001,01,'@SUM(A1) and ',3.00,Zed,MW,09:00AM,09:50AM,'\tTabbed,204${rest}`,
+    `3,GEOG,1001,01,"Comma, and ""quotes""",3.00,"Adams, A"${rest}`,
+    `1,GEOG,1001,01,Plain,3.00,"baker, b"${rest}`,
+    `2,GEOG,1001,01,'=1+2 Ünïcødé,3.00,Zed${rest}`,
   ].join('\n'));
   assert.notEqual(csv.bytes[0], 0xef, 'no byte-order mark');
-  assert.deepEqual((await workingList(page)).map((record) => record.crn), ['1', '2', '3', '4', '5', '6', '7'],
+  assert.deepEqual((await workingList(page)).map((record) => record.crn), ['1', '2', '3'],
     'the working list keeps its order');
 });
 
@@ -180,49 +174,6 @@ test('choosing the same file twice imports twice', async (t) => {
     assert.equal(dialogs.seen.length, round);
   }
   assert.deepEqual((await workingList(page)).map((record) => record.crn), ['7']);
-});
-
-test('a quoted line feed stays in its cell; a stray quote swallows no later row', async (t) => {
-  const { page, dialogs } = await editPage(t, [course({ crn: '1' })]);
-  dialogs.next(true);
-  await importCSV(page, [
-    HEADER,
-    '1,GEOG,1001,01,"Two\nlines, one cell",3',
-    '2,GEOG,1002,01,A 5" ruler,3',
-    '3,GEOG,1003,01,After the stray quote,3',
-    '4,GEOG,1004,01,"Never closed,3',
-    '5,GEOG,1005,01,After the open quote,3',
-  ].join('\r\n'));
-  await waitForToast(page, 'Imported 3 courses successfully!');
-  // The stray quote still misreads its own row (too few fields), as the line reader always did.
-  assert.deepEqual((await workingList(page)).map((record) => [record.crn, record.title]), [
-    ['1', 'Two\nlines, one cell'], ['3', 'After the stray quote'], ['5', 'After the open quote'],
-  ]);
-});
-
-test('a CSV round trip gives back the courses, formula-like and quoted texts included', async (t) => {
-  const texts = ['=1+2', '-5 credits', '+x', '@cmd', "'=already marked", "'plain apostrophe", '\tTabbed start',
-    'He said "hi", ok', 'Line\nfeed', 'Ünïcødé ✓', '$& and $\''];
-  const { page, dialogs } = await editPage(t, texts.map((title, index) => course({
-    crn: String(100 + index), title, instructor: `I${String(index).padStart(2, '0')}`, course_number: `GEOG ${index}`,
-    building: index === 0 ? '=cmd|" /C calc"!A0' : 'Hall', status: 'CLOSED',
-  })));
-  const original = await workingList(page);
-  const csv = await exportedCSV(page, dialogs);
-  dialogs.next(true);
-  await importCSV(page, csv.bytes);
-  await waitForToast(page, `Imported ${texts.length} courses successfully!`);
-
-  const back = await workingList(page);
-  assert.deepEqual(back.map((record) => record.title), texts);
-  assert.deepEqual(back, original.map((record) => imported({
-    crn: record.crn, subject: record.subject, course_num: record.course_num, section: record.section,
-    title: record.title, credits: record.credits, instructor: record.instructor, days: record.days,
-    start: record.time.start, end: record.time.end, building: record.building, room: record.room, dates: record.dates,
-  })));
-  // Exported again, the file is the same.
-  const again = await exportedCSV(page, dialogs);
-  assert.equal(again.text, csv.text);
 });
 
 test('imported text stays text on the edit tab', async (t) => {

@@ -10,7 +10,7 @@ import { course, makePage, launchBrowser, workDir } from './support/browser.mjs'
 import {
   openOnEditTab, workingList, markedCRNs, editCount, importCSV, waitForToast, toastTexts, clearToasts,
 } from './support/edit.mjs';
-import { zip, unzip, crc32, workbook, convertWithLibreOffice } from './support/xlsx.mjs';
+import { zip, unzip, workbook, convertWithLibreOffice } from './support/xlsx.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const SAMPLE_LISTING = path.join(here, '..', '..', 'examples', 'corvane_sample_listing.html');
@@ -83,45 +83,16 @@ test('the toolbar keeps its CSV buttons and gains the spreadsheet pair', async (
   assert.equal((await exportWorkbook(untitled.page)).name, `corvane_${new Date().toISOString().slice(0, 10)}.xlsx`);
 });
 
-test('the written workbook: name, one text-only sheet in the CSV column order, bold frozen header, widths, stored zip', async (t) => {
+// The workbook's parts are the model's; here the download's name and toast, and the page reading its own file back.
+test('the written workbook: named by term and date, announced, and read back by the page as it was', async (t) => {
   const { page, dialogs, errors } = await editPage(t, [...hostileCourses(), escapedCourse()]);
   const courses = await workingList(page);
   const date = new Date().toISOString().slice(0, 10);
   const { name, bytes } = await exportWorkbook(page);
   assert.equal(name, `corvane_spring_2026_${date}.xlsx`);
   assert.ok((await toastTexts(page)).includes(`📊 Exported: ${name}`));
-  const parts = unzip(bytes);
-  assert.ok(Object.values(parts).every((part) => part.method === 0), 'stored entries');
-  assert.ok(Object.values(parts).every((part) => part.crc === crc32(part.data)), 'each with its CRC-32');
-  assert.match(parts['xl/workbook.xml'].text, /<sheets><sheet name="Schedule" sheetId="1" r:id="rId1"\/><\/sheets>/);
-  const sheet = parts['xl/worksheets/sheet1.xml'].text;
-  assert.doesNotMatch(sheet, /<f[ >]/, 'no formula');
-  // Every cell a shared string: [row, column letter, style, string index]; a cell may leave out its
-  // reference when it follows the cell before it.
-  const cells = [];
-  for (const [, row, content] of sheet.matchAll(/<row r="(\d+)">(.*?)<\/row>/g)) {
-    let column = -1;
-    for (const cell of content.matchAll(/<c( r="([A-Z]+)\d+")? s="(\d)" t="s"><v>(\d+)<\/v><\/c>/g)) {
-      column = cell[2] ? cell[2].charCodeAt(0) - 65 : column + 1;
-      cells.push([row, String.fromCharCode(65 + column), cell[3], Number(cell[4])]);
-    }
-  }
-  assert.equal(cells.length, [...sheet.matchAll(/<c[ >]/g)].length, 'every cell a shared string');
-  const strings = [...parts['xl/sharedStrings.xml'].text.matchAll(/<si><t[^>]*>(.*?)<\/t><\/si>/gs)].map((m) => m[1]);
-  const header = cells.filter(([row]) => row === '1');
-  assert.deepEqual(header.map((cell) => strings[cell[3]]), COLUMNS);
-  assert.deepEqual(header.map((cell) => cell[1]), 'ABCDEFGHIJKLMN'.split(''));
-  assert.ok(header.every((cell) => cell[2] === '1') && cells.filter(([row]) => row !== '1').every((cell) => cell[2] === '2'));
-  assert.match(parts['xl/styles.xml'].text, /<cellXfs count="3">.*<xf numFmtId="49" fontId="1"/);
-  assert.match(parts['xl/styles.xml'].text, /<fonts count="2"><font>.*<\/font><font><b\/>/);
-  assert.match(sheet, /<pane ySplit="1" topLeftCell="A2" activePane="bottomLeft" state="frozen"\/>/);
-  const widths = [...sheet.matchAll(/<col min="(\d+)" max="\d+" width="(\d+)"/g)].map((m) => Number(m[2]));
-  assert.deepEqual(widths.slice(0, 6), [8, 9, 11, 9, 60, 9], 'longest text plus two, between 8 and 60');
-  assert.equal(widths[COLUMNS.indexOf('Instructor')], 'O\'Neil, "Doc"'.length + 2);
-  // Rows in working-list order, with the status beside the CSV's columns.
-  const textAt = (row, column) => strings[cells.find((cell) => cell[0] === row && cell[1] === column)[3]];
-  assert.equal(textAt('2', 'A'), '00123');
-  assert.equal(textAt('4', 'N'), 'WAITLIST');
+  assert.deepEqual(Object.keys(unzip(bytes)).sort(), ['[Content_Types].xml', '_rels/.rels', 'xl/_rels/workbook.xml.rels',
+    'xl/sharedStrings.xml', 'xl/styles.xml', 'xl/workbook.xml', 'xl/worksheets/sheet1.xml']);
 
   // Read back by the page itself, every record comes back as it was, status and odd characters included.
   dialogs.next(true);
@@ -281,11 +252,11 @@ test('refused workbooks: a toast that says why, no confirmation, nothing changed
     if (answer !== undefined) dialogs.next(answer);
     await importWorkbook(page, content);
     if (toast) {
-      await page.waitForFunction(() => [...document.body.children].some((element) => element.style.zIndex === '10000'), null, { timeout: 20000 });
+      await page.waitForFunction(() => [...document.body.children].some((element) => element.classList.contains('toast')), null, { timeout: 20000 });
       const texts = await toastTexts(page);
       assert.equal(texts.length, 1, name);
       assert.match(texts[0], toast, name);
-      assert.equal(await page.evaluate(() => [...document.body.children].find((element) => element.style.zIndex === '10000').style.background), 'rgb(234, 67, 53)', name);
+      assert.equal(await page.evaluate(() => getComputedStyle([...document.body.children].find((element) => element.classList.contains('toast'))).backgroundColor), 'rgb(234, 67, 53)', name);
       assert.equal(dialogs.seen.length, seen, `${name}: no confirmation`);
     } else {
       await page.waitForTimeout(400);

@@ -1,9 +1,8 @@
-// iCalendar export: the main grid's and an instructor's courses read back with a real iCalendar reader.
+// iCalendar export in the page: the downloads of the main grid's and an instructor's courses, read back with a real iCalendar reader, and their toasts.
 import { before, after, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import ICAL from 'ical.js';
-import fc from 'fast-check';
 import { course, launchBrowser } from './support/browser.mjs';
 import { openCourses, assertNoPageErrors, clickInstructorBox, chooseLevel } from './support/view.mjs';
 import { toastTexts, waitForToast } from './support/edit.mjs';
@@ -68,22 +67,6 @@ describe('calendar file', () => {
     assert.deepEqual(again.events.map((e) => e.getFirstPropertyValue('uid')), events.map((e) => e.getFirstPropertyValue('uid')),
       'UIDs are stable across exports');
     assertNoPageErrors(errors);
-  });
-
-  test('a MWF course from 01/12/26 to 04/27/26 expands to 46 meetings on its weekdays and times', async (t) => {
-    const { page } = await openCourses(t, browser, [mwf]);
-    const { events } = await download(page, '#exportIcsBtn');
-    const event = new ICAL.Event(events[0]);
-    const iterator = event.iterator();
-    const starts = [];
-    for (let next = iterator.next(); next && starts.length < 500; next = iterator.next()) starts.push(next);
-    assert.equal(starts.length, 46);
-    assert.equal(starts[0].toString(), '2026-01-12T09:05:00');
-    assert.equal(starts.at(-1).toString(), '2026-04-27T09:05:00');
-    assert.deepEqual(new Set(starts.map((s) => s.dayOfWeek())), new Set([ICAL.Time.MONDAY, ICAL.Time.WEDNESDAY, ICAL.Time.FRIDAY]));
-    assert.ok(starts.every((s) => s.hour === 9 && s.minute === 5));
-    const occurrence = event.getOccurrenceDetails(starts[10]);
-    assert.equal(occurrence.endDate.toString(), `${starts[10].toString().slice(0, 10)}T09:55:00`);
   });
 
   test('courses that cannot be placed are left out with a toast saying how many and why', async (t) => {
@@ -158,44 +141,6 @@ describe('what is exported', () => {
     assert.deepEqual(summaries(events), ['GEOG 1001 Physical Geography', 'GEOG 2000 Rivers']);
     assert.deepEqual(await page.$$eval('.instructor-schedule-header', (list) => list.map((h) => h.textContent)),
       ['Adams, J (2 courses)', 'Baker, K (1 course)', 'Cole, L (1 course)']);
-  });
-});
-
-describe('hostile text', () => {
-  test('quotes, commas, semicolons, backslashes, line breaks, long titles and emoji survive a round trip', async (t) => {
-    const hostile = course({
-      crn: '7;7,"7"',
-      course_number: 'GEOG 1001',
-      title: `"Maps", Land; Sea\\Sky\nPart 2 🌍🗺️ ${'é🌊x'.repeat(50)}`,
-      instructor: 'O\'Brien, "Doc"; Jr.',
-      building: 'Hall; East, Wing',
-      room: '1\\2',
-      credits: '3.00',
-    });
-    const { page } = await openCourses(t, browser, [hostile]);
-    const { text, events } = await download(page, '#exportIcsBtn');
-    assert.ok(hostile.title.length >= 200);
-    assert.ok(text.split('\r\n').every((line) => Buffer.byteLength(line) <= 75));
-    const [event] = events;
-    assert.equal(event.getFirstPropertyValue('summary'), `GEOG 1001 ${hostile.title}`);
-    assert.equal(event.getFirstPropertyValue('location'), 'Hall; East, Wing 1\\2');
-    assert.equal(event.getFirstPropertyValue('description'),
-      `CRN: ${hostile.crn}\nInstructor: ${hostile.instructor}\nCredits: 3.00`);
-    assert.equal(event.getFirstPropertyValue('uid'), `${hostile.crn}-spring-2026@corvane-course-calendar`);
-  });
-
-  test('any title without control characters reads back unchanged', async (t) => {
-    const { page } = await openCourses(t, browser, [mwf]);
-    // eslint-disable-next-line no-control-regex -- the generated titles leave out control characters on purpose
-    const titles = fc.sample(fc.string({ unit: 'grapheme', maxLength: 120 }).map((s) => s.replace(/[\u0000-\u001f\u007f]/g, '')), 200);
-    titles.push('\n', '\\n', ';', ',', 'a'.repeat(75), '€'.repeat(40), '🌍'.repeat(30));
-    const texts = await page.evaluate((list) => list.map((title) =>
-      buildICalendar([{ ...courses[0], title }]).text), titles);
-    texts.forEach((text, i) => {
-      assert.ok(text.split('\r\n').every((line) => Buffer.byteLength(line) <= 75), `long line for ${JSON.stringify(titles[i])}`);
-      const event = new ICAL.Component(ICAL.parse(text)).getFirstSubcomponent('vevent');
-      assert.equal(event.getFirstPropertyValue('summary'), `GEOG 1001 ${titles[i]}`);
-    });
   });
 });
 

@@ -1,7 +1,6 @@
 // Instructor double-booking: the rule, combined sections, placeholders, the report section, ignoring, the grid's marks and edit mode.
 import { before, after, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import fc from 'fast-check';
 import { course, launchBrowser, reloadAfterStorage } from './support/browser.mjs';
 import { openCourses, blocksIn, assertNoPageErrors } from './support/view.mjs';
 import { answerDialogs, openEditTab, openCourse, fillEditor, saveEditor } from './support/edit.mjs';
@@ -91,59 +90,6 @@ describe('the rule', () => {
       assertNoPageErrors(errors);
     });
   }
-
-  // The detection sorts each person's meetings and compares only those still running; an all-pairs
-  // comparison with union-find in the page, built on the same rule's parts, must find the same groups.
-  test('generated schedules: the same groups as comparing every pair', async (t) => {
-    const { page, errors } = await openCourses(t, browser, [taught('1', '09:00AM', '09:50AM')]);
-    const TIMES = ['09:00AM', '09:30AM', '09:50AM', '10:00AM', '10:15AM', '11:00AM', 'TBA'];
-    const record = fc.record({
-      instructor: fc.constantFrom('Adams, J', ' Adams,  J', 'Baker, K', 'TBA', 'Staff', ''),
-      days: fc.subarray([...'MTWRFSU']).map((letters) => letters.join('')),
-      start: fc.constantFrom(...TIMES),
-      end: fc.constantFrom(...TIMES),
-      room: fc.constantFrom('101', '102', ' 101', 'TBA'),
-    });
-    const schedules = fc.array(record, { maxLength: 12 }).map((rows) => rows.map((row, i) => ({
-      crn: String(i), instructor: row.instructor, days: row.days, building: 'Main Hall', room: row.room,
-      time: { start: row.start, end: row.end },
-    })));
-    await fc.assert(fc.asyncProperty(schedules, async (list) => {
-      const [found, expected] = await page.evaluate((records) => {
-        const shown = (groups) => groups.map((group) => [group.instructor, group.days,
-          group.courses.map((course) => course.crn).join(' ')].join(' | '));
-        const parent = records.map((_, i) => i);
-        const root = (i) => (parent[i] === i ? i : root(parent[i]));
-        const clashDays = new Map();
-        const meeting = (course) => ({ ...courseMinutes(course), room: combinedRoomKey(course) });
-        records.forEach((a, i) => records.forEach((b, j) => {
-          const person = instructorPerson(a.instructor);
-          if (j <= i || person === null || person !== instructorPerson(b.instructor)) return;
-          const [ma, mb] = [meeting(a), meeting(b)];
-          const days = [...WEEKDAY_LETTERS].filter((day) => a.days.includes(day) && b.days.includes(day));
-          if (days.length === 0 || !(ma.start < ma.end && mb.start < mb.end)) return;
-          if (!(ma.start < mb.end && mb.start < ma.end) || isSameClass(ma, mb)) return;
-          parent[root(j)] = root(i);
-          clashDays.set(i, (clashDays.get(i) ?? '') + days.join(''));
-          clashDays.set(j, (clashDays.get(j) ?? '') + days.join(''));
-        }));
-        const groups = new Map();
-        records.forEach((course, i) => {
-          if (!clashDays.has(i)) return;
-          const group = groups.get(root(i)) ?? { instructor: instructorPerson(course.instructor), letters: '', courses: [] };
-          groups.set(root(i), group);
-          group.courses.push(course);
-          group.letters += clashDays.get(i);
-        });
-        const expectedGroups = [...groups.values()]
-          .map((group) => ({ ...group, days: [...WEEKDAY_LETTERS].filter((day) => group.letters.includes(day)).join('') }))
-          .sort((x, y) => compareCodeUnits(x.instructor, y.instructor) || Number(x.courses[0].crn) - Number(y.courses[0].crn));
-        return [shown(findInstructorConflicts(records)), shown(expectedGroups)];
-      }, list);
-      assert.deepEqual(found, expected);
-    }), { numRuns: 300 });
-    assertNoPageErrors(errors);
-  });
 });
 
 describe('report section', () => {

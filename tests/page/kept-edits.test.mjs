@@ -159,7 +159,7 @@ describe('storage problems', () => {
     const context = await newContext(t);
     const file = calendar('Maps');
     const { page } = await openCalendar(context, file);
-    const key = await page.evaluate(() => keptEditsKey);
+    const key = await page.evaluate(() => KeptEdits.storageKey);
     for (const value of ['{not json', '{"courses": "none"}', '[]', 'null']) {
       await page.evaluate(([k, v]) => localStorage.setItem(k, v), [key, value]);
       const { page: fresh, errors } = await openCalendar(context, file);

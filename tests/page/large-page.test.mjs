@@ -110,7 +110,7 @@ function redrawSteps(page, steps, { columns, apply, redraw, note = () => null })
     const describe = (previous = new Set()) => dayColumns().map((column) => [...column.children].map((child) => ({
       drawn: [child.className, child.style.cssText, child.getAttribute('aria-label'),
         ...[...child.children].slice(0, 3).map((line) => line.textContent)].join('|'),
-      crn: blockRecords.get(child)?.course.crn ?? null,
+      crn: WeekGrid.courseOf(child)?.crn ?? null,
       kept: previous.has(child),
     })));
     return list.map((step) => {
@@ -119,8 +119,8 @@ function redrawSteps(page, steps, { columns, apply, redraw, note = () => null })
       const previous = new Set(dayColumns().flatMap((column) => [...column.children]));
       applyStep(step);
       redrawAll();
-      const sliding = document.getAnimations().filter((animation) => blockRecords.has(animation.effect?.target))
-        .map((animation) => `${blockRecords.get(animation.effect.target).course.crn} ${animation.transitionProperty}`);
+      const sliding = document.getAnimations().filter((animation) => WeekGrid.courseOf(animation.effect?.target))
+        .map((animation) => `${WeekGrid.courseOf(animation.effect.target).crn} ${animation.transitionProperty}`);
       const redrawn = describe(previous);
       dayColumns().forEach((column) => column.querySelectorAll('.course-block').forEach((block) => block.remove()));
       redrawAll();
@@ -239,12 +239,12 @@ describe('main calendar redraws', () => {
       else showAllDays();
     }
     if (step.kind === 'ignore room conflict') {
-      toggle(ignoredConflicts, getConflictSignature(roomConflicts[step.at % roomConflicts.length]));
+      toggle(ignoredConflicts, RoomClashes.getConflictSignature(roomConflicts[step.at % roomConflicts.length]));
     }
     if (step.kind === 'ignore instructor conflict') {
       toggle(ignoredInstructorConflicts,
-        getInstructorConflictSignature(instructorConflicts[step.at % instructorConflicts.length]));
-      refreshInstructorConflictMarks();
+        InstructorClashes.getInstructorConflictSignature(instructorConflicts[step.at % instructorConflicts.length]));
+      InstructorConflictReport.refreshMarks();
     }
   }
 
@@ -296,13 +296,11 @@ describe('conflict lists redrawn after a change', () => {
       if (card) toggleEditIgnoreConflict(card.dataset.signature);
     } else if (step.kind === 'ignore instructor') {
       const card = pick([...content.querySelectorAll('.instructor-conflict')]);
-      if (card) toggleEditIgnoreInstructorConflict(card.dataset.signature);
+      if (card) EditConflicts.toggleIgnoreInstructor(card.dataset.signature);
     } else if (step.kind === 'reveal rooms') {
-      revealIgnoredEditConflicts = !revealIgnoredEditConflicts;
-      displayEditModeConflicts();
+      PageState.toggleRevealedConflicts('edit');
     } else if (step.kind === 'reveal instructors') {
-      revealIgnoredEditInstructorConflicts = !revealIgnoredEditInstructorConflicts;
-      displayEditModeConflicts();
+      PageState.toggleRevealedConflicts('editInstructor');
     } else {
       if (step.kind === 'remove') list.splice(at, 1);
       else if (step.kind === 'retitle') list[at] = { ...list[at], title: `${list[at].title} (renamed)` };
@@ -329,16 +327,16 @@ describe('conflict lists redrawn after a change', () => {
         const content = document.getElementById('editConflictsContent');
         const results = [];
         for (const step of list) {
-          finishListChunks(content);
+          LongList.finish(content);
           const before = new Set(content.children);
           apply(step);
-          finishListChunks(content);
+          LongList.finish(content);
           const patched = content.innerHTML;
           const rebuiltCards = [...content.querySelectorAll(':scope > .conflict-group')].filter((card) => !before.has(card)).length;
           const roomCards = content.querySelectorAll(':scope > .conflict-group').length;
           content.replaceChildren();
           displayEditModeConflicts();
-          finishListChunks(content);
+          LongList.finish(content);
           results.push({ step, patched, fresh: content.innerHTML, rebuiltCards, roomCards });
         }
         return results;
@@ -356,16 +354,16 @@ describe('conflict lists redrawn after a change', () => {
     await page.click('.tab-btn[data-tab="room-conflicts"]');
     const outcome = await page.evaluate(() => {
       const content = document.getElementById('conflictsContent');
-      finishListChunks(content);
+      LongList.finish(content);
       const before = new Set(content.children);
       const card = document.getElementById('conflict-57');
       toggleIgnoreConflict(card.dataset.signature, 57);
-      finishListChunks(content);
+      LongList.finish(content);
       const patched = content.innerHTML;
       const rebuilt = [...content.querySelectorAll(':scope > .conflict-group')].filter((c) => !before.has(c)).map((c) => c.id);
       content.replaceChildren();
       detectAndDisplayRoomConflicts();
-      finishListChunks(content);
+      LongList.finish(content);
       return { patched, fresh: content.innerHTML, rebuilt };
     });
     assert.deepEqual(outcome.rebuilt, ['conflict-57']);
@@ -383,12 +381,12 @@ describe('conflict lists redrawn after a change', () => {
       const section = document.getElementById('instructorConflicts');
       const before = new Set(section.children);
       const card = section.querySelectorAll('.instructor-conflict')[3];
-      toggleIgnoreInstructorConflict(card.dataset.signature);
+      InstructorConflictReport.toggleIgnore(card.dataset.signature);
       const patched = section.innerHTML;
       const rebuilt = [...section.children].filter((node) => !before.has(node))
         .map((node) => node.id || node.tagName.toLowerCase());
       section.replaceChildren();
-      detectAndDisplayInstructorConflicts();
+      InstructorConflictReport.display();
       return { patched, fresh: section.innerHTML, rebuilt, cards: section.querySelectorAll('.instructor-conflict').length };
     });
     assert.ok(outcome.cards > 4);
@@ -424,7 +422,7 @@ describe('long lists', () => {
     const { page, errors } = await openCourses(t, browser, clashingPairs(120));
     const hidden = await page.evaluate(() => {
       switchTab('room-conflicts');
-      const signature = getConflictSignature(roomConflicts[110]);
+      const signature = RoomClashes.getConflictSignature(roomConflicts[110]);
       toggleIgnoreConflict(signature, 110);
       return [...ignoredConflicts];
     });
@@ -545,12 +543,13 @@ describe('conflict detection', () => {
           editedCourses = records;
           const position = index % (records.length + 1);
           const old = records[position];
-          const allBefore = workingListClashes();
-          const savedBefore = old ? workingListClashes(old) : new Map();
+          const clashes = (involving) => ClashWarnings.listClashes(editedCourses, involving);
+          const allBefore = clashes();
+          const savedBefore = old ? clashes(old) : new Map();
           if (old) records[position] = replacement;
           else records.push(replacement);
-          return [newClashWarning(allBefore, workingListClashes()),
-            newClashWarning(savedBefore, workingListClashes(replacement))];
+          return [ClashWarnings.newClashWarning(allBefore, clashes()),
+            ClashWarnings.newClashWarning(savedBefore, clashes(replacement))];
         }, { records: list, replacement: saved, index: at });
         assert.equal(saving, whole);
       }), { numRuns: 150 });

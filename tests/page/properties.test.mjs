@@ -1,4 +1,4 @@
-// Round trips under generated records: schedule CSV export and import, page re-export, and the core's course file as page data.
+// Round trips under generated records through the browser: page re-export, and the core's course file as page data.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -6,15 +6,15 @@ import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import fc from 'fast-check';
 import { course, makePage, launchBrowser, openPage, workDir } from './support/browser.mjs';
-import { openOnEditTab, openEditTab, answerDialogs, importCSV, exportSchedule, waitForToast, clearToasts } from './support/edit.mjs';
+import { openOnEditTab, openEditTab, answerDialogs, exportSchedule } from './support/edit.mjs';
 
 let browser;
 before(async () => { browser = await launchBrowser(); });
 after(async () => { await browser?.close(); });
 
-// Few runs: each one drives the real page through downloads and file choosers. A failure is reported
+// Few runs: each one drives the real page through downloads and page loads. A failure is reported
 // as found, unshrunk: shrinking would drive the browser hundreds of times more.
-const RUNS = { csv: 8, reexport: 3, courseFile: 4 };
+const RUNS = { reexport: 3, courseFile: 4 };
 const settings = (numRuns) => ({ numRuns, endOnFailure: true });
 
 // ---- Generated records ----
@@ -43,16 +43,6 @@ const anyText = fc.oneof(
   { arbitrary: longText, weight: 1 },
 );
 
-// Text as a spreadsheet cell carries it: the import trims cells, so a field has no white space at
-// its ends, except a leading tab or carriage return before further text, which the formula guard
-// shields from the trimming. Leading apostrophes and formula characters come in often.
-const cellText = fc.tuple(fc.constantFrom('', '', '', "'", "''", '=', '+', '-', '@', "'=", '\t', '\r'), anyText)
-  .map(([lead, text]) => {
-    const core = text.trim();
-    return core === '' && lead.trim() === '' ? '' : lead + core;
-  });
-const nonEmpty = (text) => text.map((value) => (value === '' ? 'x' : value));
-
 const CLOCK_TIMES = ['08:00AM', '9:30AM', '10:45AM', '12:00PM', '01:15PM', '11:59PM'];
 // A clock time, alone or with text around it: the import stores the whole cell when it holds one.
 const timeCell = fc.oneof(
@@ -69,10 +59,6 @@ function recordOf(text, { crn = text, title = text, daysText = days, start = tim
   }).map((record) => JSON.parse(JSON.stringify(record)));  // plain objects, as pages and files hold them
 }
 
-const csvRecord = recordOf(cellText, {
-  crn: nonEmpty(cellText), title: nonEmpty(cellText), daysText: fc.oneof(days, fc.constant('')),
-  start: fc.oneof(timeCell, fc.constant('')), end: fc.oneof(timeCell, fc.constant('')),
-});
 const pageRecord = recordOf(anyText);
 // The core holds UTF-8 text, which has no lone surrogates: its records are well-formed strings.
 const wellFormedText = anyText.map((text) => text.toWellFormed());
@@ -99,86 +85,6 @@ function saveFile(name, bytes) {
   writeFileSync(file, bytes);
   return file;
 }
-
-// A spreadsheet's reading of CSV text: quoted cells with doubled quotes, cells split at commas, rows at line feeds.
-function spreadsheetCells(text) {
-  const rows = [[]];
-  let cell = '';
-  let quoted = false;
-  for (let i = 0; i < text.length; i++) {
-    const ch = text[i];
-    if (quoted) {
-      if (ch === '"' && text[i + 1] === '"') { cell += '"'; i++; } else if (ch === '"') quoted = false; else cell += ch;
-    } else if (ch === '"' && cell === '') quoted = true;
-    else if (ch === ',') { rows.at(-1).push(cell); cell = ''; }
-    else if (ch === '\n') { rows.at(-1).push(cell); cell = ''; rows.push([]); }
-    else cell += ch;
-  }
-  rows.at(-1).push(cell);
-  return rows;
-}
-
-// ---- CSV: export the working list, import the file, same records back ----
-
-const CSV_DEFAULTS = {
-  subject: 'GEOG', credits: '0.00', instructor: 'TBA', days: 'MW', start: '09:00AM', end: '10:00AM',
-  building: 'Not specified', room: 'Not specified', dates: '01/12/26 - 04/27/26',
-};
-
-// What the import makes of a record: the file is UTF-8, so a lone surrogate arrives as U+FFFD; empty
-// cells take their defaults; status, raw time and course number are made afresh.
-function importedFrom(record) {
-  const cell = (value, fallback = '') => (value.toWellFormed() === '' ? fallback : value.toWellFormed());
-  const subject = cell(record.subject, CSV_DEFAULTS.subject);
-  const courseNum = cell(record.course_num);
-  const start = cell(record.time.start, CSV_DEFAULTS.start);
-  const end = cell(record.time.end, CSV_DEFAULTS.end);
-  return {
-    status: 'OPEN', crn: cell(record.crn), subject, course_num: courseNum, section: cell(record.section),
-    title: cell(record.title), credits: cell(record.credits, CSV_DEFAULTS.credits),
-    instructor: cell(record.instructor, CSV_DEFAULTS.instructor), days: cell(record.days, CSV_DEFAULTS.days),
-    time: { start, end, raw: `${start} - ${end}` }, dates: cell(record.dates, CSV_DEFAULTS.dates),
-    building: cell(record.building, CSV_DEFAULTS.building), room: cell(record.room, CSV_DEFAULTS.room),
-    course_number: `${subject} ${courseNum}`,
-  };
-}
-
-// The file's order: by instructor, then course number, with the browser's locale comparison, stable.
-async function scheduleOrder(page, records) {
-  return JSON.parse(await page.evaluate((json) => {
-    const collator = new Intl.Collator();
-    const list = JSON.parse(json);
-    return JSON.stringify(list.slice().sort((a, b) =>
-      collator.compare(a.instructor, b.instructor) || collator.compare(a.course_number, b.course_number)));
-  }, JSON.stringify(records)));
-}
-
-test('CSV: exporting the working list and importing the file gives the same records back', async (t) => {
-  const { page, errors, dialogs } = await openOnEditTab(t, browser, makePage([course({ crn: '1' })]));
-  let run = 0;
-  await fc.assert(fc.asyncProperty(fc.array(csvRecord, { minLength: 1, maxLength: 6 }), async (records) => {
-    run += 1;
-    await setWorkingList(page, records);
-    const files = await exportSchedule(page, dialogs, `round-${run}`);
-    const csv = files.find((file) => file.name.endsWith('.csv'));
-
-    // What a spreadsheet sees: every row whole, and no cell it would run as a formula.
-    const rows = spreadsheetCells(csv.text);
-    assert.equal(rows.length, records.length + 1);
-    for (const cells of rows.slice(1)) {
-      assert.equal(cells.length, 13, JSON.stringify(cells));
-      for (const cell of cells) assert.doesNotMatch(cell, /^[=+\-@\t\r]/, 'a formula start is guarded');
-    }
-
-    dialogs.next(true);
-    await importCSV(page, csv.bytes, `round-${run}.csv`);
-    await waitForToast(page, `Imported ${records.length} courses successfully!`);
-    await clearToasts(page);
-    const expected = (await scheduleOrder(page, records)).map(importedFrom);
-    assertSameRecords(await globalJSON(page, 'editedCourses'), expected);
-  }), settings(RUNS.csv));
-  assert.deepEqual(errors.map((error) => error.message), []);
-});
 
 // ---- Page re-export: the exported page holds the same courses, and exports itself byte for byte ----
 

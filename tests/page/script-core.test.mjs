@@ -1,9 +1,9 @@
-// Shared page-script behaviour: clock times, levels, colours, the edit-mode state, stored ignore
-// lists, tabs, menu and dialog closing, toasts.
+// Shared page-script behaviour: the edit-mode state, stored ignore lists, tabs, menu and dialog
+// closing, toasts.
 import { before, after, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { course, launchBrowser } from './support/browser.mjs';
-import { openCourses, assertNoPageErrors } from './support/view.mjs';
+import { openCourses, assertNoPageErrors, chooseLevel, clickInstructorBox } from './support/view.mjs';
 
 let browser;
 before(async () => { browser = await launchBrowser(); });
@@ -14,61 +14,6 @@ const three = [
   course({ instructor: 'Adams, J', days: 'TR' }),
   course({ instructor: 'Baker, K', days: 'F' }),
 ];
-
-describe('clock times and course levels', () => {
-  test('clock texts turn into minutes after midnight; unreadable ones into 0 with a console note', async (t) => {
-    const { page, errors } = await openCourses(t, browser, three);
-    const warnings = [];
-    page.on('console', (message) => { if (message.type() === 'warning') warnings.push(message.text()); });
-    const cases = [
-      ['12:00PM', 720], ['12:05AM', 5], ['9:05AM', 545], ['09:05AM', 545], ['02:20PM', 860],
-      ['11:59PM', 23 * 60 + 59], ['13:15PM', 25 * 60 + 15], ['from 10:30AM on', 630],
-      ['9:00 AM', 0], ['9:00am', 0], ['', 0], ['9:5AM', 0],
-    ];
-    const got = await page.evaluate((texts) => texts.map((text) => timeToMinutes(text)), cases.map(([text]) => text));
-    assert.deepEqual(got, cases.map(([, minutes]) => minutes));
-    assert.ok(warnings.some((text) => text.includes('9:00 AM')), `no diagnostic among ${warnings}`);
-    assertNoPageErrors(errors);
-  });
-
-  test('the first digit run of a course number is its level; 6000 and above is graduate', async (t) => {
-    const { page } = await openCourses(t, browser, three);
-    const cases = [
-      ['GEOG 6000', 6000, true], ['GEOG 5999', 5999, false], ['GEOG 6001L', 6001, true],
-      ['GEOG 1001/6001', 1001, false], ['SEMINAR', 0, false], ['', 0, false], ['7000', 7000, true],
-    ];
-    const got = await page.evaluate((numbers) => numbers.map((n) => [n, getCourseLevel(n), isGraduateCourse(n)]),
-      cases.map(([number]) => number));
-    assert.deepEqual(got, cases);
-  });
-});
-
-describe('instructor colours', () => {
-  test('three names in code-unit order get hues 0, 120 and 240', async (t) => {
-    const { page } = await openCourses(t, browser, three);
-    const colours = await page.evaluate(() => ['Adams, J', 'Baker, K', 'Cole, L', 'Nobody'].map(getInstructorColor));
-    assert.deepEqual(colours, ['hsl(0, 65%, 50%)', 'hsl(120, 75%, 60%)', 'hsl(240, 85%, 50%)', '#667eea']);
-  });
-
-  test('seven names cycle saturation and lightness; capitals sort before small letters', async (t) => {
-    const names = ['Gray', 'Fox', 'Eddy', 'Dunn', 'Cole', 'Bell', 'adams'];
-    const { page } = await openCourses(t, browser, names.map((instructor) => course({ instructor })));
-    const colours = await page.evaluate(
-      (list) => list.map(getInstructorColor),
-      ['Bell', 'Cole', 'Dunn', 'Eddy', 'Fox', 'Gray', 'adams']);
-    const hues = [0, 51, 102, 154, 205, 257, 308];
-    const saturations = [65, 75, 85, 65, 75, 85, 65];
-    const lightnesses = [50, 60, 50, 60, 50, 60, 50];
-    assert.deepEqual(colours, hues.map((hue, i) => `hsl(${hue}, ${saturations[i]}%, ${lightnesses[i]}%)`));
-  });
-
-  test('names that are property names of plain objects still get their own colour', async (t) => {
-    const { page } = await openCourses(t, browser,
-      [course({ instructor: 'constructor' }), course({ instructor: '__proto__' })]);
-    const colours = await page.evaluate(() => ['__proto__', 'constructor', 'toString'].map(getInstructorColor));
-    assert.deepEqual(colours, ['hsl(0, 65%, 50%)', 'hsl(180, 75%, 60%)', '#667eea']);
-  });
-});
 
 describe('state at load', () => {
   test('edit mode starts from a deep copy of the data and empty selections', async (t) => {
@@ -111,6 +56,78 @@ describe('state at load', () => {
       colours: Object.keys(instructorColors).length,
     }));
     assert.deepEqual(view, { counters: ['0', '0'], blocks: 0, boxes: 0, legend: '👥 Instructor Color Key', colours: 0 });
+    assertNoPageErrors(errors);
+  });
+});
+
+describe('names', () => {
+  // What the markup's handlers, the import and export and anyone at the console call by name.
+  const FUNCTIONS = [
+    'generateInstructorColors', 'getInstructorColor', 'switchTab', 'timeToMinutes', 'getCourseLevel', 'isGraduateCourse',
+    'showToast', 'createTimeSlots', 'renderCourses', 'renderCoursesFiltered', 'clearCalendar', 'renderCourseBlock',
+    'showModal', 'closeModal', 'expandDays', 'populateInstructorList', 'toggleInstructorDropdown',
+    'toggleInstructorSelection', 'selectAllInstructors', 'clearAllInstructors', 'updateInstructorButtonText',
+    'toggleLevelDropdown', 'setLevelFilter', 'applyFilters', 'updateFilterStatus', 'updateInstructorLegend', 'filterDay',
+    'showAllDays', 'detectRoomConflicts', 'detectAndDisplayRoomConflicts', 'toggleIgnoreConflict',
+    'resetIgnoredConflicts', 'generatePlanningMode', 'initializeEditMode', 'populateEditInstructorFilter',
+    'toggleEditInstructorDropdown', 'toggleEditInstructorSelection', 'selectAllEditInstructors',
+    'clearAllEditInstructors', 'updateEditInstructorButtonText', 'toggleEditRoomDropdown', 'populateEditRoomDropdown',
+    'setEditRoomFilter', 'toggleEditLevelDropdown', 'setEditLevelFilter', 'applyEditFilters', 'renderEditCalendar',
+    'renderEditCourseBlock', 'updateEditCount', 'populateTimePickers', 'populateInstructorDatalist',
+    'openAddCourseModal', 'openEditCourseModal', 'closeEditModal', 'saveCourseEdit', 'deleteCourse', 'duplicateCourse',
+    'detectEditModeConflicts', 'displayEditModeConflicts', 'toggleEditIgnoreConflict', 'resetEditIgnoredConflicts',
+    'handleCSVImport', 'parseCSVLine', 'exportSchedule', 'downloadFile',
+  ];
+
+  test('every function the page is called by is a global function, and every inline handler calls one', async (t) => {
+    const { page } = await openCourses(t, browser, three);
+    const missing = await page.evaluate((names) => names.filter((name) => typeof window[name] !== 'function'), FUNCTIONS);
+    assert.deepEqual(missing, []);
+    const handlers = await page.evaluate(() => [...document.querySelectorAll('*')].flatMap((element) =>
+      [...element.attributes].filter((attribute) => attribute.name.startsWith('on'))
+        .map((attribute) => /^\w+/.exec(attribute.value)?.[0] ?? attribute.value)));
+    assert.ok(handlers.length > 30, `only ${handlers.length} inline handlers`);
+    assert.deepEqual(await page.evaluate((names) => names.filter((name) => typeof window[name] !== 'function'),
+      handlers.filter((name) => name !== 'document')), []);
+  });
+});
+
+describe('state by name', () => {
+  // Each change goes through the page's controls; the name must then read the state as it is now.
+  const clash = [
+    course({ crn: '1', instructor: 'Cole, L', room: '204' }),
+    course({ crn: '2', instructor: 'Adams, J', room: '204', course_number: 'GEOG 6100' }),
+  ];
+  const steps = [
+    ['selectedDay', (page) => page.click('.day-header[data-day="wednesday"]'), 'wednesday'],
+    ['selectedDay', (page) => page.click('#mainCalendarFilters .filter-btn >> text=Show All Days'), null],
+    ['levelFilter', (page) => chooseLevel(page, 'Grad (>= 6000)'), 'grad'],
+    ['selectedInstructors', (page) => clickInstructorBox(page, 'Cole, L'), ['Adams, J']],
+    ['activeTab', (page) => page.click('.tab-btn[data-tab="room-conflicts"]'), 'room-conflicts'],
+    ['ignoredConflicts', (page) => page.click('#conflict-0 .conflict-ignore-btn'), ['Harlow Hall 204_MW_09:00AM_1-2']],
+    ['activeTab', (page) => page.click('.tab-btn[data-tab="edit-schedule"]'), 'edit-schedule'],
+    ['editRoomFilter', async (page) => {
+      await page.click('#editRoomDropdownBtn');
+      await page.click('#editRoomList .instructor-checkbox-item >> nth=1');
+    }, 'Harlow Hall 204'],
+    ['editLevelFilter', async (page) => {
+      await page.click('#editLevelDropdownBtn');
+      await page.click('#editLevelDropdown .instructor-checkbox-item >> text=Undergrad');
+    }, 'undergrad'],
+    ['editSelectedInstructors', (page) => clickInstructorBox(page, 'Adams, J', 'editInstructorList',
+      'editInstructorDropdown', 'editInstructorDropdownBtn'), ['Cole, L']],
+  ];
+
+  test('every state name reads the current state after the change a control makes', async (t) => {
+    const { page, errors } = await openCourses(t, browser, clash);
+    for (const [name, act, expected] of steps) {
+      await act(page);
+      const value = await page.evaluate((global) => {
+        const current = window[global];
+        return current instanceof Set ? [...current] : current;
+      }, name);
+      assert.deepEqual(value, expected, name);
+    }
     assertNoPageErrors(errors);
   });
 });
@@ -234,6 +251,28 @@ describe('closing menus and dialogs', () => {
     assert.deepEqual(await open(), []);
   });
 
+  test('the main menus open by class "show", the edit menus by their own display with no class', async (t) => {
+    const { page } = await openCourses(t, browser, three);
+    const state = (id) => page.evaluate((menuId) => {
+      const menu = document.getElementById(menuId);
+      return [menu.classList.contains('show'), menu.style.display];
+    }, id);
+    await page.click('.tab-btn[data-tab="edit-schedule"]');
+    for (const id of ['editRoomDropdown', 'editLevelDropdown', 'editInstructorDropdown']) {
+      await page.click(`#${id}Btn`);
+      assert.deepEqual(await state(id), [false, 'block'], id);
+      await page.click('.header h1');
+      assert.deepEqual(await state(id), [false, 'none'], id);
+    }
+    await page.click('.tab-btn[data-tab="all-courses"]');
+    for (const id of ['levelDropdown', 'instructorDropdown']) {
+      await page.click(`#${id}Btn`);
+      assert.deepEqual(await state(id), [true, ''], id);
+      await page.click(`#${id}Btn`);
+      assert.deepEqual(await state(id), [false, ''], id);
+    }
+  });
+
   test('the details dialog closes on its backdrop, its close sign and Escape, not on its box', async (t) => {
     const { page } = await openCourses(t, browser, three);
     const shown = () => page.locator('#modal').isVisible();
@@ -282,8 +321,8 @@ describe('toasts', () => {
       showToast('Note', 'info');
     });
     const toasts = () => page.evaluate(() => [...document.body.children]
-      .filter((el) => el.style.zIndex === '10000')
-      .map((el) => [el.textContent, getComputedStyle(el).backgroundColor, el.style.top, el.style.right]));
+      .filter((el) => el.classList.contains('toast'))
+      .map((el) => [el.textContent, getComputedStyle(el).backgroundColor, getComputedStyle(el).top, getComputedStyle(el).right]));
     assert.deepEqual(await toasts(), [
       ['Saved <b>', 'rgb(52, 168, 83)', '20px', '20px'],
       ['Failed', 'rgb(234, 67, 53)', '20px', '20px'],

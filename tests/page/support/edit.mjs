@@ -41,19 +41,19 @@ export const editCount = (page) => page.textContent('#editCount');
 // Texts of the toasts standing on the page now.
 export function toastTexts(page) {
   return page.evaluate(() => [...document.body.children]
-    .filter((element) => element.style.zIndex === '10000')
+    .filter((element) => element.classList.contains('toast'))
     .map((element) => element.textContent));
 }
 
 export function clearToasts(page) {
   return page.evaluate(() => [...document.body.children]
-    .filter((element) => element.style.zIndex === '10000')
+    .filter((element) => element.classList.contains('toast'))
     .forEach((element) => element.remove()));
 }
 
 export async function waitForToast(page, text) {
   await page.waitForFunction((wanted) => [...document.body.children]
-    .some((element) => element.style.zIndex === '10000' && element.textContent === wanted), text);
+    .some((element) => element.classList.contains('toast') && element.textContent === wanted), text);
 }
 
 const EDITOR_FIELDS = {

@@ -6,7 +6,7 @@ function installToastRecorder() {
   new MutationObserver((records) => {
     for (const record of records) {
       for (const node of record.addedNodes) {
-        if (node.nodeType === 1 && node.style.zIndex === '10000') window.toastsShownForTest.push(node.textContent);
+        if (node.nodeType === 1 && node.classList.contains('toast')) window.toastsShownForTest.push(node.textContent);
       }
     }
   }).observe(document, { childList: true, subtree: true });

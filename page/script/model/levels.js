@@ -1,0 +1,27 @@
+// Course levels: the level of a course number, the graduate line, and the level filters' test.
+const Levels = (() => {
+    const { textOf } = typeof Texts === 'object' ? Texts : require('./text.js');
+
+    // Courses numbered from here on are graduate courses.
+    const GRADUATE_LEVEL = 6000;
+
+    // The first run of digits anywhere in the number ("GEOG 6001L" -> 6001); 0 without digits.
+    function getCourseLevel(courseNumber) {
+        const digits = /\d+/.exec(textOf(courseNumber));
+        return digits ? parseInt(digits[0], 10) : 0;
+    }
+
+    function isGraduateCourse(courseNumber) {
+        return getCourseLevel(courseNumber) >= GRADUATE_LEVEL;
+    }
+
+    // Whether a record passes a level filter: "undergrad", "grad", or anything else for all levels.
+    function passesLevel(course, level) {
+        if (level === 'undergrad') return !isGraduateCourse(course.course_number);
+        if (level === 'grad') return isGraduateCourse(course.course_number);
+        return true;
+    }
+
+    return Object.freeze({ GRADUATE_LEVEL, getCourseLevel, isGraduateCourse, passesLevel });
+})();
+if (typeof module === 'object') module.exports = Levels;

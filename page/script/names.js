@@ -1,0 +1,324 @@
+// The page's names: the functions the markup's handlers and the other scripts call by name, and its state variables readable by name, as a thin layer over the modules.
+// Where one step of the page is another named function (a toast, a redraw, closing the editor), the
+// views call it by that name rather than through its module, so the page does the same whoever
+// replaces a name (a console, a test following the calls).
+
+// ---- Shared state and helpers ----
+
+function generateInstructorColors() {
+    PageState.setInstructorColors(Colors.instructorColorMap(Records.distinctInstructors(courses)));
+}
+
+function getInstructorColor(instructor) {
+    return PageState.instructorColor(instructor);
+}
+
+function switchTab(tabName) {
+    Tabs.show(tabName);
+    // Each tab's loader runs every time the tab is chosen, also when it is already open.
+    if (tabName === 'planning-mode') {
+        generatePlanningMode();
+    } else if (tabName === 'room-conflicts') {
+        detectAndDisplayRoomConflicts();
+    } else if (tabName === 'edit-schedule') {
+        initializeEditMode();
+    }
+}
+
+function timeToMinutes(timeStr) {
+    return Clock.timeToMinutes(timeStr);
+}
+
+function getCourseLevel(courseNumber) {
+    return Levels.getCourseLevel(courseNumber);
+}
+
+function isGraduateCourse(courseNumber) {
+    return Levels.isGraduateCourse(courseNumber);
+}
+
+function showToast(message, type) {
+    Toast.show(message, type);
+}
+
+// ---- Week grid ----
+
+function createTimeSlots() {
+    MainGrid.createTimeSlots();
+}
+
+function renderCourses() {
+    MainGrid.renderCourses();
+}
+
+function renderCoursesFiltered(coursesToRender) {
+    MainGrid.draw(coursesToRender);
+}
+
+function clearCalendar() {
+    MainGrid.clear();
+}
+
+function renderCourseBlock(course, fragment, topPosition, height, column, widthPercent) {
+    MainGrid.renderCourseBlock(course, fragment, topPosition, height, column, widthPercent);
+}
+
+function showModal(course) {
+    MainGrid.showModal(course);
+}
+
+function closeModal() {
+    MainGrid.closeModal();
+}
+
+function expandDays(days) {
+    return Clock.expandDays(days);
+}
+
+// ---- View filters and legend ----
+
+function populateInstructorList() {
+    Filters.populateInstructorList();
+}
+
+function toggleInstructorDropdown() {
+    Filters.toggleInstructorDropdown();
+}
+
+function toggleInstructorSelection(instructor) {
+    Filters.toggleInstructorSelection(instructor);
+}
+
+function selectAllInstructors() {
+    Filters.selectAllInstructors();
+}
+
+function clearAllInstructors() {
+    Filters.clearAllInstructors();
+}
+
+function updateInstructorButtonText() {
+    Filters.updateInstructorButtonText();
+}
+
+function toggleLevelDropdown() {
+    Filters.toggleLevelDropdown();
+}
+
+function setLevelFilter(level) {
+    Filters.setLevelFilter(level);
+}
+
+function applyFilters() {
+    renderCoursesFiltered(Filters.mainGridCourses());
+    updateFilterStatus();
+    updateInstructorLegend();
+    if (PageState.activeTab === 'planning-mode') generatePlanningMode();
+}
+
+function updateFilterStatus() {
+    Filters.updateFilterStatus();
+}
+
+function updateInstructorLegend() {
+    Filters.updateInstructorLegend();
+}
+
+function filterDay(day) {
+    Filters.filterDay(day);
+}
+
+function showAllDays() {
+    Filters.showAllDays();
+}
+
+// ---- Room conflict report and class list ----
+
+function detectRoomConflicts() {
+    return RoomConflictReport.detectRoomConflicts();
+}
+
+// The instructor section stands under the room report on the same tab and is redrawn with it.
+function detectAndDisplayRoomConflicts() {
+    InstructorConflictReport.display();
+    RoomConflictReport.display();
+}
+
+function toggleIgnoreConflict(signature, index) {
+    RoomConflictReport.toggleIgnoreConflict(signature, index);
+}
+
+function resetIgnoredConflicts() {
+    RoomConflictReport.resetIgnoredConflicts();
+}
+
+function generatePlanningMode() {
+    ClassList.generatePlanningMode();
+}
+
+// ---- Edit mode ----
+
+function initializeEditMode() {
+    populateTimePickers();
+    populateInstructorDatalist();
+    populateEditInstructorFilter();
+    populateEditRoomDropdown();
+    renderEditCalendar();
+    displayEditModeConflicts();
+    updateEditCount();
+}
+
+function populateEditInstructorFilter() {
+    EditMode.populateEditInstructorFilter();
+}
+
+function toggleEditInstructorDropdown() {
+    EditMode.toggleEditInstructorDropdown();
+}
+
+function toggleEditInstructorSelection(instructor) {
+    EditMode.toggleEditInstructorSelection(instructor);
+}
+
+function selectAllEditInstructors() {
+    EditMode.selectAllEditInstructors();
+}
+
+function clearAllEditInstructors() {
+    EditMode.clearAllEditInstructors();
+}
+
+function updateEditInstructorButtonText() {
+    EditMode.updateEditInstructorButtonText();
+}
+
+function toggleEditRoomDropdown() {
+    EditMode.toggleEditRoomDropdown();
+}
+
+function populateEditRoomDropdown() {
+    EditMode.populateEditRoomDropdown();
+}
+
+function setEditRoomFilter(room) {
+    EditMode.setEditRoomFilter(room);
+}
+
+function toggleEditLevelDropdown() {
+    EditMode.toggleEditLevelDropdown();
+}
+
+function setEditLevelFilter(level) {
+    EditMode.setEditLevelFilter(level);
+}
+
+function applyEditFilters() {
+    EditMode.updateFilterStatus();
+    renderEditCalendar();
+}
+
+function renderEditCalendar() {
+    EditMode.renderEditCalendar();
+}
+
+function renderEditCourseBlock(course, fragment, topPosition, height, column, widthPercent) {
+    EditMode.renderEditCourseBlock(course, fragment, topPosition, height, column, widthPercent);
+}
+
+function updateEditCount() {
+    EditMode.updateEditCount();
+}
+
+// ---- Course editor ----
+
+function populateTimePickers() {
+    Editor.populatePickers();
+}
+
+function populateInstructorDatalist() {
+    Editor.populateSuggestions();
+}
+
+function openAddCourseModal() {
+    Editor.openAdd();
+}
+
+function openEditCourseModal(course) {
+    Editor.openCourse(course);
+}
+
+function closeEditModal() {
+    Editor.close();
+}
+
+function saveCourseEdit(event) {
+    Editor.save(event);
+}
+
+function deleteCourse() {
+    Editor.remove();
+}
+
+function duplicateCourse() {
+    Editor.duplicate();
+}
+
+// ---- Edit-mode conflict check ----
+
+function detectEditModeConflicts() {
+    return EditConflicts.detectEditModeConflicts();
+}
+
+function displayEditModeConflicts() {
+    EditConflicts.display();
+}
+
+function toggleEditIgnoreConflict(signature) {
+    EditConflicts.toggleIgnore(signature);
+}
+
+function resetEditIgnoredConflicts() {
+    EditConflicts.resetIgnored();
+}
+
+// ---- State by name ----
+
+// Each reads the state's current value. Assigning one (as tests and the console do) only sets the
+// value, as the plain variables these names once were did; the caller redraws what it wants.
+Object.defineProperties(window, Object.fromEntries(Object.entries({
+    dayMap: { get: () => Clock.DAY_ID_OF_LETTER },
+    instructorColors: { get: () => PageState.instructorColors },
+    selectedInstructors: {
+        get: () => PageState.selectedInstructors,
+        set: (selection) => PageState.setInstructorSelection(selection, { quiet: true }),
+    },
+    activeTab: { get: () => PageState.activeTab },
+    selectedDay: { get: () => PageState.selectedDay },
+    roomConflicts: { get: () => PageState.roomConflicts },
+    instructorConflicts: { get: () => PageState.instructorConflicts },
+    levelFilter: {
+        get: () => PageState.levelFilter,
+        set: (level) => PageState.setLevelFilter(level, { quiet: true }),
+    },
+    editedCourses: {
+        get: () => PageState.editedCourses,
+        set: (list) => PageState.replaceWorkingList(list, PageState.editedCRNs, { quiet: true }),
+    },
+    editedCRNs: { get: () => PageState.editedCRNs },
+    ignoredConflicts: { get: () => PageState.ignoreLists.room.signatures },
+    editIgnoredConflicts: { get: () => PageState.ignoreLists.edit.signatures },
+    ignoredInstructorConflicts: { get: () => PageState.ignoreLists.instructor.signatures },
+    editIgnoredInstructorConflicts: { get: () => PageState.ignoreLists.editInstructor.signatures },
+    editSelectedInstructors: {
+        get: () => PageState.editSelectedInstructors,
+        set: (selection) => PageState.setEditInstructorSelection(selection, { quiet: true }),
+    },
+    editRoomFilter: { get: () => PageState.editRoomFilter },
+    editLevelFilter: { get: () => PageState.editLevelFilter },
+}).map(([name, accessor]) => [name, { ...accessor, enumerable: true, configurable: true }])));
+
+// ---- Names the file import and export views call ----
+
+function mainGridCourses() {
+    return Filters.mainGridCourses();
+}

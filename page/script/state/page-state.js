@@ -1,0 +1,187 @@
+// The one owner of the page's changing state: view filters, open tab, conflict groups, instructor colours, the working list with its edited CRNs, and the four ignore lists.
+const PageState = (() => {
+    const values = {
+        // Null prototype: an instructor called "constructor" or "__proto__" is just another name.
+        instructorColors: Object.create(null),
+        selectedInstructors: new Set(),
+        activeTab: 'all-courses',
+        selectedDay: null,
+        levelFilter: 'all',
+        roomConflicts: [],
+        // Instructor double-bookings among the page's courses: { instructor, days, courses } in report order.
+        instructorConflicts: [],
+        // A JSON round trip, so edit mode shares no record and no time object with the page's own data.
+        editedCourses: JSON.parse(JSON.stringify(courses)),
+        editedCRNs: new Set(),
+        editSelectedInstructors: new Set(),
+        editRoomFilter: 'all',
+        editLevelFilter: 'all',
+    };
+
+    // Signatures hidden in each conflict list, by list: the room report, the edit-mode room list, and
+    // the instructor sections of both.
+    const ignoreLists = Object.freeze({
+        room: IgnoreList.create('ignoredConflicts'),
+        edit: IgnoreList.create('editIgnoredConflicts'),
+        instructor: IgnoreList.create('ignoredInstructorConflicts'),
+        editInstructor: IgnoreList.create('editIgnoredInstructorConflicts'),
+    });
+
+    // Topic -> listeners, called in the order they subscribed, once the value has changed.
+    const listeners = new Map();
+
+    function subscribe(topic, listener) {
+        if (!listeners.has(topic)) listeners.set(topic, []);
+        listeners.get(topic).push(listener);
+    }
+
+    // Every change ends here; `quiet` changes (an assignment to a page variable by its name) only set
+    // the value, and the caller redraws what it wants.
+    function change(topic, name, value, { quiet = false, detail } = {}) {
+        values[name] = value;
+        if (!quiet) for (const listener of listeners.get(topic) || []) listener(detail);
+    }
+
+    const LEVELS = ['all', 'undergrad', 'grad'];
+    const knownLevel = (level) => (LEVELS.includes(level) ? level : 'all');
+
+    // ---- Named changes ----
+
+    function setInstructorColors(colors) {
+        values.instructorColors = colors;
+    }
+
+    // Names that only the working list has get a colour for the rest of the page's life.
+    function addInstructorColor(name, color) {
+        values.instructorColors[name] = color;
+    }
+
+    function instructorColor(name) {
+        return Colors.colorOf(values.instructorColors, name);
+    }
+
+    function setInstructorSelection(selection, options) {
+        change('instructorSelection', 'selectedInstructors', selection, options);
+    }
+
+    function setLevelFilter(level, options) {
+        change('levelFilter', 'levelFilter', knownLevel(level), options);
+    }
+
+    function selectDay(day, options) {
+        change('selectedDay', 'selectedDay', day, options);
+    }
+
+    function setActiveTab(tab) {
+        change('activeTab', 'activeTab', tab);
+    }
+
+    function setRoomConflicts(groups) {
+        values.roomConflicts = groups;
+    }
+
+    function setInstructorConflicts(groups) {
+        values.instructorConflicts = groups;
+    }
+
+    function setEditInstructorSelection(selection, options) {
+        change('editInstructorSelection', 'editSelectedInstructors', selection, options);
+    }
+
+    function setEditRoomFilter(room, options) {
+        change('editRoomFilter', 'editRoomFilter', room, options);
+    }
+
+    // An unknown level is kept as given and filters nothing, as the level menus never send one.
+    function setEditLevelFilter(level, options) {
+        change('editLevelFilter', 'editLevelFilter', level, options);
+    }
+
+    // A whole new working list, with the CRNs that count as changed; `reason` ("import", "restore")
+    // tells listeners what brought it.
+    function replaceWorkingList(list, changedCRNs = values.editedCRNs, { reason = 'replace', quiet = false } = {}) {
+        values.editedCRNs = changedCRNs;
+        change('workingList', 'editedCourses', list, { quiet, detail: { reason } });
+    }
+
+    function editedWorkingList() {
+        change('workingList', 'editedCourses', values.editedCourses, { detail: { reason: 'edit' } });
+    }
+
+    // The editor's save: the record at `index` (or appended when -1) and its CRN marked; a CRN changed
+    // by the save loses the mark of its old value.
+    function saveCourse(index, record, originalCRN) {
+        if (index >= 0) values.editedCourses[index] = record;
+        else values.editedCourses.push(record);
+        values.editedCRNs.add(record.crn);
+        if (originalCRN !== '' && originalCRN !== record.crn) values.editedCRNs.delete(originalCRN);
+        editedWorkingList();
+    }
+
+    // Gives whether a course with that CRN was there to delete.
+    function deleteCourse(crn) {
+        const index = values.editedCourses.findIndex((course) => course.crn === crn);
+        if (index < 0) return false;
+        values.editedCourses.splice(index, 1);
+        values.editedCRNs.delete(crn);
+        editedWorkingList();
+        return true;
+    }
+
+    function addCourse(record) {
+        values.editedCourses.push(record);
+        values.editedCRNs.add(record.crn);
+        editedWorkingList();
+    }
+
+    // `list` names one of ignoreLists.
+    function toggleIgnoredConflict(list, signature) {
+        ignoreLists[list].toggle(signature);
+        for (const listener of listeners.get('ignored') || []) listener(list);
+    }
+
+    function resetIgnoredConflicts(list) {
+        ignoreLists[list].reset();
+        for (const listener of listeners.get('ignored') || []) listener(list);
+    }
+
+    function toggleRevealedConflicts(list) {
+        ignoreLists[list].setRevealed(!ignoreLists[list].revealed);
+        for (const listener of listeners.get('revealed') || []) listener(list);
+    }
+
+    // The list itself settles whether ignored cards stay revealed (not once none is hidden).
+    function settleRevealedConflicts(list, revealed) {
+        ignoreLists[list].setRevealed(revealed);
+    }
+
+    const readers = {};
+    for (const name of Object.keys(values)) {
+        Object.defineProperty(readers, name, { get: () => values[name], enumerable: true });
+    }
+
+    return Object.freeze(Object.assign(readers, {
+        ignoreLists,
+        subscribe,
+        setInstructorColors,
+        addInstructorColor,
+        instructorColor,
+        setInstructorSelection,
+        setLevelFilter,
+        selectDay,
+        setActiveTab,
+        setRoomConflicts,
+        setInstructorConflicts,
+        setEditInstructorSelection,
+        setEditRoomFilter,
+        setEditLevelFilter,
+        replaceWorkingList,
+        saveCourse,
+        deleteCourse,
+        addCourse,
+        toggleIgnoredConflict,
+        resetIgnoredConflicts,
+        toggleRevealedConflicts,
+        settleRevealedConflicts,
+    }));
+})();

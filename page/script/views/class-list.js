@@ -1,0 +1,64 @@
+// Class list: one card per shown instructor with that instructor's classes, in data order.
+const ClassList = (() => {
+    const { textOf, plural } = Texts;
+    const { buildElement } = Dom;
+
+    function generatePlanningMode() {
+        const allNames = Records.distinctInstructors(courses);
+        const selected = PageState.selectedInstructors;
+        const names = selected.size === 0 ? allNames : allNames.filter((name) => selected.has(name));
+        const container = document.getElementById('planningModeContent');
+
+        if (names.length === 0) {
+            LongList.cancel(container);
+            container.replaceChildren(buildElement('div', {
+                className: 'no-conflicts',
+                text: '📋 No instructors selected. Use the instructor filter above to select instructors to view their schedules.',
+            }));
+            return;
+        }
+
+        const byInstructor = new Map(names.map((name) => [name, []]));
+        for (const course of courses) {
+            const list = byInstructor.get(textOf(course.instructor));
+            if (list) list.push(course);
+        }
+
+        LongList.render(container, {
+            items: [...byInstructor],
+            weigh: ([, taught]) => taught.length,
+            build: ([name, taught]) => instructorScheduleCard(name, taught),
+        });
+    }
+
+    function instructorScheduleCard(name, taught) {
+        const color = PageState.instructorColor(name);
+        return buildElement('div', { className: 'instructor-schedule' },
+            buildElement('div', { className: 'instructor-schedule-header' },
+                buildElement('span', {
+                    className: 'instructor-color-indicator instructor-color-indicator-large',
+                    style: { background: color },
+                }),
+                buildElement('span', { text: `${name} (${taught.length} ${plural(taught.length, 'course')})` })),
+            buildElement('div', { className: 'instructor-schedule-courses' }, taught.map((course) =>
+                buildElement('div', { className: 'schedule-course-item', style: { borderLeftColor: color } },
+                    buildElement('div', {
+                        className: 'schedule-course-title',
+                        text: `${textOf(course.course_number)} - ${textOf(course.title)}`,
+                    }),
+                    buildElement('div', { className: 'schedule-course-details' }, Dom.labelledLines([
+                        [['CRN:', course.crn], ['Time:', (course.time || {}).raw], ['Days:', Clock.expandDays(course.days)]],
+                        [['Location:', `${textOf(course.building)} ${textOf(course.room)}`], ['Credits:', course.credits]],
+                    ]))))),
+            instructorIcsButton(name));
+    }
+
+    // Placed over the card's header rather than in it, so the header keeps reading "Name (n courses)".
+    function instructorIcsButton(name) {
+        const label = `Export ${name}'s classes as .ics`;
+        return Dom.button('instructor-ics-btn', '📅 .ics', () => exportInstructorICalendar(name),
+            { 'aria-label': label, title: label });
+    }
+
+    return Object.freeze({ generatePlanningMode });
+})();

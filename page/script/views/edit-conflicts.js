@@ -1,0 +1,89 @@
+// Edit-mode conflict list: room clashes of the working list, split by shared days and overlap window, then its instructor clashes, each with its own ignore list.
+const EditConflicts = (() => {
+    const { buildElement } = Dom;
+    const RESET_ROOM_QUESTION = 'Are you sure you want to reset all ignored conflicts? They will all be shown again.';
+    const RESET_INSTRUCTOR_QUESTION =
+        'Are you sure you want to reset all ignored instructor conflicts? They will all be shown again.';
+
+    function detectEditModeConflicts() {
+        return RoomClashes.findEditRoomConflicts(PageState.editedCourses);
+    }
+
+    const noConflicts = (text) => buildElement('div', { className: 'no-conflicts', text });
+
+    function display() {
+        const container = document.getElementById('editConflictsContent');
+        const groups = detectEditModeConflicts();
+        const instructorGroups = InstructorClashes.findInstructorConflicts(PageState.editedCourses);
+        if (instructorGroups.length === 0) PageState.settleRevealedConflicts('editInstructor', false);
+        if (groups.length === 0 && instructorGroups.length === 0) {
+            PageState.settleRevealedConflicts('edit', false);
+            LongList.render(container, {
+                head: [noConflicts('✅ No conflicts detected! All courses are scheduled without overlap.')],
+                items: [],
+                build: null,
+            });
+            return;
+        }
+
+        // The instructor section follows the room cards, which may still be completing in idle moments.
+        const instructorPieces = instructorGroups.length === 0 ? [] : [{
+            key: 'title',
+            build: () => buildElement('h4', { className: 'instructor-conflicts-title', text: '👤 Instructor Conflicts' }),
+        }, ...InstructorConflictReport.pieces(instructorGroups, {
+            list: 'editInstructor',
+            idPrefix: 'edit-instructor-conflict-',
+            onToggle: (signature) => toggleIgnoreInstructor(signature),
+            onReset: () => resetIgnoredInstructors(),
+            onReveal: () => PageState.toggleRevealedConflicts('editInstructor'),
+        })];
+
+        if (groups.length === 0) {
+            PageState.settleRevealedConflicts('edit', false);
+            LongList.render(container, {
+                head: [noConflicts('✅ No room conflicts detected.')],
+                items: [],
+                build: null,
+                tail: instructorPieces,
+            });
+            return;
+        }
+
+        ConflictCard.renderRoomList(container, {
+            list: 'edit',
+            groups,
+            signatureOf: RoomClashes.getEditConflictSignature,
+            head: [ConflictCard.summaryBox('room', ConflictCard.foundText(groups.length, ''),
+                'The following rooms have multiple courses scheduled at overlapping times:')],
+            idPrefix: 'edit-conflict-',
+            note: (group) => ['These courses are scheduled in the same room at overlapping times on ',
+                buildElement('strong', { text: Clock.expandDays(group.sharedDays.join('')) })],
+            onToggle: (signature) => toggleIgnore(signature),
+            onReset: () => resetIgnored(),
+            keyMore: (group) => group.sharedDays.join(''),
+            tail: instructorPieces,
+        });
+    }
+
+    function toggleIgnore(signature) {
+        PageState.toggleIgnoredConflict('edit', signature);
+    }
+
+    function resetIgnored() {
+        if (!confirm(RESET_ROOM_QUESTION)) return;
+        PageState.resetIgnoredConflicts('edit');
+    }
+
+    function toggleIgnoreInstructor(signature) {
+        PageState.toggleIgnoredConflict('editInstructor', signature);
+    }
+
+    function resetIgnoredInstructors() {
+        if (!confirm(RESET_INSTRUCTOR_QUESTION)) return;
+        PageState.resetIgnoredConflicts('editInstructor');
+    }
+
+    return Object.freeze({
+        detectEditModeConflicts, display, toggleIgnore, resetIgnored, toggleIgnoreInstructor, resetIgnoredInstructors,
+    });
+})();

@@ -1,0 +1,159 @@
+// Edit mode: the working list's own week calendar, its room, level and instructor filters with their status line, and the change count.
+const EditMode = (() => {
+    const { textOf, compareCodeUnits } = Texts;
+    const { buildElement } = Dom;
+    const EDIT_TOOLTIP_LABELS = ['Course:', 'Title:', 'Instructor:', 'Time:', 'Room:', 'CRN:', 'Credits:'];
+    const levelText = (table, level) => (Object.hasOwn(table, level) ? table[level] : table.all);
+
+    // The edit menus open through their own display style, with no slide-in.
+    Menu.register('editRoomDropdown', 'editRoomDropdownBtn', { inlineDisplay: true });
+    Menu.register('editLevelDropdown', 'editLevelDropdownBtn', { inlineDisplay: true });
+
+    const instructorMenu = InstructorMenu.create({
+        prefix: 'edit',
+        names: () => Records.distinctInstructors(PageState.editedCourses),
+        selection: () => PageState.editSelectedInstructors,
+        setSelection: (selection) => PageState.setEditInstructorSelection(selection),
+        topic: 'editInstructorSelection',
+        onToggle: (name) => toggleEditInstructorSelection(name),
+        inlineDisplay: true,
+    });
+
+    PageState.subscribe('editRoomFilter', () => {
+        const room = PageState.editRoomFilter;
+        document.getElementById('editRoomBtnText').textContent = room === 'all' ? 'All Rooms' : room;
+        Menu.close('editRoomDropdown');
+    });
+
+    PageState.subscribe('editLevelFilter', () => {
+        document.getElementById('editLevelBtnText').textContent =
+            levelText(Filters.LEVEL_CAPTIONS, PageState.editLevelFilter);
+        Menu.close('editLevelDropdown');
+    });
+
+    function populateEditInstructorFilter() {
+        instructorMenu.populate((name) => {
+            // Names that only the working list has get a colour for the rest of the page's life.
+            if (!(name in PageState.instructorColors)) PageState.addInstructorColor(name, Colors.extraInstructorColor());
+        });
+    }
+
+    function populateEditRoomDropdown() {
+        const rooms = new Set();
+        for (const course of PageState.editedCourses) {
+            if (!Rooms.hasNoRoom(course)) rooms.add(Rooms.roomDisplayText(course));
+        }
+        const fragment = document.createDocumentFragment();
+        const addRow = (value, caption) => {
+            const row = buildElement('div', { className: 'instructor-checkbox-item', attrs: { role: 'button', tabindex: '0' } },
+                buildElement('label', { className: 'menu-item-label', text: caption }));
+            row.addEventListener('click', () => setEditRoomFilter(value));
+            fragment.appendChild(row);
+        };
+        addRow('all', 'All Rooms');
+        for (const room of [...rooms].sort(compareCodeUnits)) addRow(room, room);
+        document.getElementById('editRoomList').replaceChildren(fragment);
+    }
+
+    function updateFilterStatus() {
+        const selected = PageState.editSelectedInstructors;
+        const room = PageState.editRoomFilter;
+        const parts = [];
+        if (room !== 'all') parts.push(['Room: ', buildElement('strong', { text: room })]);
+        parts.push([buildElement('strong', { text: levelText(Filters.LEVEL_STATUS, PageState.editLevelFilter) })]);
+        if (selected.size === 0) {
+            parts.push([buildElement('strong', { text: 'all instructors' })]);
+        } else if (selected.size === 1) {
+            parts.push([[...selected][0]]);
+        } else {
+            parts.push([buildElement('strong', { text: `${selected.size} instructors` })]);
+        }
+        const status = document.createDocumentFragment();
+        parts.forEach((nodes, index) => Dom.appendChildren(status, index > 0 ? [' | ', nodes] : [nodes]));
+        document.getElementById('editFilterStatus').replaceChildren(status);
+    }
+
+    // Whether the edit filters let a course onto the edit calendar.
+    function passesEditFilters(course) {
+        const selected = PageState.editSelectedInstructors;
+        const room = PageState.editRoomFilter;
+        if (selected.size > 0 && !selected.has(textOf(course.instructor))) return false;
+        if (room !== 'all' && room !== Rooms.roomDisplayText(course)) return false;
+        return Levels.passesLevel(course, PageState.editLevelFilter);
+    }
+
+    const grid = WeekGrid.create({
+        timeColumnId: 'editTimeColumn',
+        columnPrefix: 'edit-',
+        hourLines: false,
+        renderBlock: (...args) => renderEditCourseBlock(...args),
+        open: (course) => openEditCourseModal(course),
+        blockMarks: (course) => isEditedCourse(course),
+    });
+
+    // Whether a course's block in the edit calendar carries the modified mark.
+    function isEditedCourse(course) {
+        return PageState.editedCRNs.has(course.crn);
+    }
+
+    function renderEditCalendar() {
+        // The hours follow the whole working list, so the filters never change them.
+        const placed = PageState.editedCourses.filter((course) => course.days && course.time);
+        grid.drawHours(WeekGrid.hoursFor(placed));
+        // The filters act while the courses are spread over the days; a course without days or time has no place.
+        grid.drawBlocks(placed.filter(passesEditFilters));
+    }
+
+    let tooltipEndings = null;
+
+    // The rows after the values: "⚠️ Modified" for an edited course, then "Click to edit".
+    function tooltipEnding() {
+        if (!tooltipEndings) {
+            tooltipEndings = {
+                modified: buildElement('div', { className: 'tooltip-row tooltip-modified', text: '⚠️ Modified' }),
+                clickToEdit: buildElement('div', { className: 'tooltip-row tooltip-hint', text: 'Click to edit' }),
+            };
+        }
+        return tooltipEndings;
+    }
+
+    function editBlockTooltip(course, edited) {
+        const time = course.time || {};
+        const tooltip = WeekGrid.tooltipElement(EDIT_TOOLTIP_LABELS, [course.course_number, course.title, course.instructor,
+            time.raw, Rooms.roomDisplayText(course), course.crn, course.credits]);
+        const ending = tooltipEnding();
+        if (edited) tooltip.appendChild(ending.modified.cloneNode(true));
+        tooltip.appendChild(ending.clickToEdit.cloneNode(true));
+        return tooltip;
+    }
+
+    function renderEditCourseBlock(course, fragment, topPosition, height, column, widthPercent) {
+        const block = WeekGrid.courseBlockElement(course, topPosition, height, column, widthPercent);
+        // Marked as it is now: every change to the marks redraws the edit calendar.
+        const edited = isEditedCourse(course);
+        if (edited) block.classList.add('edited');
+        WeekGrid.appendCourseBlock(fragment, block, course, () => editBlockTooltip(course, edited));
+    }
+
+    function updateEditCount() {
+        document.getElementById('editCount').textContent = String(PageState.editedCRNs.size);
+    }
+
+    return Object.freeze({
+        populateEditInstructorFilter,
+        toggleEditInstructorSelection: (name) => instructorMenu.toggle(name),
+        selectAllEditInstructors: () => instructorMenu.selectAll(),
+        clearAllEditInstructors: () => instructorMenu.clearAll(),
+        updateEditInstructorButtonText: () => instructorMenu.updateCaption(),
+        toggleEditInstructorDropdown: () => instructorMenu.toggleMenu(),
+        toggleEditRoomDropdown: () => Menu.toggle('editRoomDropdown'),
+        toggleEditLevelDropdown: () => Menu.toggle('editLevelDropdown'),
+        populateEditRoomDropdown,
+        setEditRoomFilter: (room) => PageState.setEditRoomFilter(room),
+        setEditLevelFilter: (level) => PageState.setEditLevelFilter(level),
+        updateFilterStatus,
+        renderEditCalendar,
+        renderEditCourseBlock,
+        updateEditCount,
+    });
+})();

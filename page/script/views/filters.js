@@ -1,0 +1,93 @@
+// View filters of the main grid (instructors, level, single day), their status text, and the instructor legend.
+const Filters = (() => {
+    const { textOf, compareCodeUnits } = Texts;
+    const LEVEL_CAPTIONS = { all: 'All Levels', undergrad: 'Undergrad', grad: 'Grad' };
+    const LEVEL_STATUS = { all: 'all levels', undergrad: 'undergrad only', grad: 'grad only' };
+    const FIVE_DAY_COLUMNS = '80px repeat(5, minmax(180px, 1fr))';
+    const ONE_DAY_COLUMNS = '80px 1fr';
+
+    Menu.register('levelDropdown', 'levelDropdownBtn');
+
+    const instructorMenu = InstructorMenu.create({
+        prefix: '',
+        names: () => Records.distinctInstructors(courses),
+        selection: () => PageState.selectedInstructors,
+        setSelection: (selection) => PageState.setInstructorSelection(selection),
+        topic: 'instructorSelection',
+        onToggle: (name) => toggleInstructorSelection(name),
+    });
+
+    PageState.subscribe('levelFilter', () => {
+        document.getElementById('levelBtnText').textContent = LEVEL_CAPTIONS[PageState.levelFilter];
+        Menu.close('levelDropdown');
+    });
+
+    PageState.subscribe('selectedDay', () => showDays(PageState.selectedDay));
+
+    // The records the main grid draws: those passing the instructor and level filters, in data order.
+    function mainGridCourses() {
+        const selected = PageState.selectedInstructors;
+        const level = PageState.levelFilter;
+        return courses.filter((course) =>
+            (selected.size === 0 || selected.has(textOf(course.instructor))) && Levels.passesLevel(course, level));
+    }
+
+    function updateFilterStatus() {
+        const day = PageState.selectedDay;
+        const dayPart = day ? `${Dom.capitalize(day)} only` : 'all days';
+        const instructorPart = InstructorMenu.selectionText(PageState.selectedInstructors, 'all instructors', 'instructors');
+        document.getElementById('filterStatus').textContent =
+            `Showing: ${[dayPart, LEVEL_STATUS[PageState.levelFilter], instructorPart].join(' | ')}`;
+    }
+
+    function updateInstructorLegend() {
+        const selected = PageState.selectedInstructors;
+        const names = selected.size === 0 ? Records.distinctInstructors(courses) : [...selected].sort(compareCodeUnits);
+        const grid = Dom.buildElement('div', { className: 'legend-grid' }, names.map((name) =>
+            Dom.buildElement('div', { className: 'legend-grid-item' },
+                Dom.buildElement('span', { className: 'color-box', style: { background: PageState.instructorColor(name) } }),
+                Dom.buildElement('span', { text: name }))));
+        document.getElementById('instructorLegend').replaceChildren(
+            Dom.buildElement('div', { className: 'legend-title', text: '👥 Instructor Color Key' }),
+            grid);
+    }
+
+    // One day's column alone (`day` a weekday word), or all five for null.
+    function showDays(day) {
+        for (const id of Clock.DAY_IDS) {
+            document.getElementById(id).style.display = day === null || id === day ? 'block' : 'none';
+        }
+        document.querySelectorAll('.day-header[data-day]')
+            .forEach((cell) => cell.classList.toggle('active', day !== null && cell.dataset.day === day));
+        const template = day === null ? FIVE_DAY_COLUMNS : ONE_DAY_COLUMNS;
+        document.querySelector('.calendar-header').style.gridTemplateColumns = template;
+        document.querySelector('.calendar-body').style.gridTemplateColumns = template;
+        updateFilterStatus();
+    }
+
+    function filterDay(day) {
+        if (Clock.DAY_IDS.includes(day)) PageState.selectDay(day);
+    }
+
+    function showAllDays() {
+        PageState.selectDay(null);
+    }
+
+    return Object.freeze({
+        LEVEL_CAPTIONS,
+        LEVEL_STATUS,
+        populateInstructorList: () => instructorMenu.populate(),
+        toggleInstructorSelection: (name) => instructorMenu.toggle(name),
+        selectAllInstructors: () => instructorMenu.selectAll(),
+        clearAllInstructors: () => instructorMenu.clearAll(),
+        updateInstructorButtonText: () => instructorMenu.updateCaption(),
+        toggleInstructorDropdown: () => instructorMenu.toggleMenu(),
+        toggleLevelDropdown: () => Menu.toggle('levelDropdown'),
+        setLevelFilter: (level) => PageState.setLevelFilter(level),
+        mainGridCourses,
+        updateFilterStatus,
+        updateInstructorLegend,
+        filterDay,
+        showAllDays,
+    });
+})();

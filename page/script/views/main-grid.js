@@ -1,0 +1,86 @@
+// Main week grid: its hour column and course blocks (through the shared week grid), counters, course details dialog.
+const MainGrid = (() => {
+    const { textOf } = Texts;
+    const BLOCK_TOOLTIP_LABELS = ['Course:', 'Instructor:', 'Time:', 'Location:', 'CRN:'];
+
+    const grid = WeekGrid.create({
+        timeColumnId: 'timeColumn',
+        columnPrefix: '',
+        hourLines: true,
+        renderBlock: (...args) => renderCourseBlock(...args),
+        open: (course) => showModal(course),
+        blockMarks: (course) => [RoomConflictReport.isMarked(course), InstructorConflictReport.isMarked(course)],
+        // The page's own records never change, so a block's record needs no key of its own.
+        recordKey: () => '',
+    });
+
+    // The hours follow the page's own courses, which never change, so filtering keeps them.
+    function createTimeSlots() {
+        grid.drawHours(WeekGrid.hoursFor(courses));
+    }
+
+    function renderCourses() {
+        document.getElementById('totalCourses').textContent = String(courses.length);
+        document.getElementById('totalInstructors').textContent = String(Records.distinctInstructors(courses).length);
+        draw(courses);
+    }
+
+    // The conflict marks are looked up once per drawing instead of once per block.
+    function draw(list) {
+        RoomConflictReport.withMarks(() => grid.drawBlocks(list));
+    }
+
+    function clear() {
+        draw([]);
+    }
+
+    function mainBlockTooltip(course) {
+        const time = course.time || {};
+        return WeekGrid.tooltipElement(BLOCK_TOOLTIP_LABELS, [
+            course.course_number,
+            course.instructor,
+            time.raw,
+            `${textOf(course.building)} ${textOf(course.room)}`,
+            course.crn,
+        ]);
+    }
+
+    function renderCourseBlock(course, fragment, topPosition, height, column, widthPercent) {
+        const block = WeekGrid.courseBlockElement(course, topPosition, height, column, widthPercent);
+        if (RoomConflictReport.isMarked(course)) block.classList.add('conflict-indicator');
+        if (InstructorConflictReport.isMarked(course)) block.classList.add('instructor-conflict-indicator');
+        WeekGrid.appendCourseBlock(fragment, block, course, () => mainBlockTooltip(course));
+    }
+
+    function showModal(course) {
+        const status = textOf(course.status);
+        const badge = document.getElementById('statusBadge');
+        badge.className = `status-badge ${status === 'OPEN' ? 'status-open' : 'status-closed'}`;
+        badge.textContent = status;
+        const time = course.time || {};
+        const fields = {
+            modalCourseNumber: course.course_number,
+            modalCourseName: course.title,
+            modalCRN: course.crn,
+            modalInstructor: course.instructor,
+            modalTime: time.raw,
+            modalDays: Clock.expandDays(course.days),
+            modalBuilding: course.building,
+            modalRoom: course.room,
+            modalCredits: course.credits,
+            modalDates: course.dates,
+        };
+        for (const [id, value] of Object.entries(fields)) {
+            document.getElementById(id).textContent = textOf(value);
+        }
+        Dialogs.show('modal');
+    }
+
+    function closeModal() {
+        Dialogs.hide('modal');
+    }
+
+    return Object.freeze({
+        createTimeSlots, renderCourses, draw, clear, renderCourseBlock, showModal, closeModal,
+    });
+})();

@@ -1,0 +1,363 @@
+// The week-grid drawer both calendars use: hour range, hour column, hour lines, day columns and the side-by-side block layout.
+const WeekGrid = (() => {
+    const { textOf } = Texts;
+
+    const GRID_FIRST_HOUR = 9;
+    const GRID_LAST_HOUR = 21;
+    // Blocks are buttons in the Tab order; Enter and Space open them through the page's one key listener.
+    const COURSE_BLOCK_ROLE = { role: 'button', tabindex: '0' };
+
+    // One grid over its own elements: the hour column `timeColumnId`, the day columns `columnPrefix` + weekday
+    // word, hour lines in the day columns when `hourLines` is set, `renderBlock(course, fragment, top,
+    // height, slot, sharePercent)` to build one block, `open(course)` for a click on a block,
+    // `blockMarks(course)`, the state besides the record and its place that `renderBlock` draws from, and
+    // `recordKey(course)`, a text that changes whenever the record does (its JSON unless the grid's records
+    // never change in place). Marks and key let a redraw keep the blocks that would come out the same.
+    function createWeekGrid({
+        timeColumnId, columnPrefix, hourLines, renderBlock, open, blockMarks = () => null,
+        recordKey = (course) => JSON.stringify(course),
+    }) {
+        const column = (day) => document.getElementById(columnPrefix + day);
+        // Blocks are placed against the first hour of the last drawn hour column.
+        let firstHour = GRID_FIRST_HOUR;
+        return {
+            // Hour labels and lines of the range ({ first, last } labelled hours), in place of any earlier ones.
+            drawHours(range = { first: GRID_FIRST_HOUR, last: GRID_LAST_HOUR }) {
+                firstHour = range.first;
+                const labels = document.createDocumentFragment();
+                for (let hour = range.first; hour <= range.last; hour++) {
+                    labels.appendChild(Dom.buildElement('div', { className: 'time-slot', text: Clock.hourLabel(hour) }));
+                }
+                document.getElementById(timeColumnId).replaceChildren(labels);
+                if (!hourLines) return;
+                for (const day of Clock.DAY_IDS) {
+                    const lines = document.createDocumentFragment();
+                    for (let hour = range.first; hour <= range.last; hour++) {
+                        lines.appendChild(Dom.buildElement('div', {
+                            className: 'hour-line',
+                            style: { top: `${(hour - range.first) * 60}px` },
+                        }));
+                    }
+                    const dayColumn = column(day);
+                    dayColumn.querySelectorAll(':scope > .hour-line').forEach((line) => line.remove());
+                    dayColumn.prepend(lines);
+                }
+            },
+            // Draws the list's meetings in place of the blocks the day columns hold. Each column's new blocks
+            // are built off-document with their places already written and attached in one step, so the
+            // browser lays the grid out once per drawing. A block that would be built again exactly, but
+            // perhaps at another place, is kept and only moved, so a redraw after a filter or one saved
+            // course builds only the blocks that changed.
+            drawBlocks(list) {
+                const moved = [];
+                const firstMinute = firstHour * 60;
+                const days = meetingsByDay(list);
+                const tooltipsNow = list.length <= TOOLTIPS_AT_ONCE_UP_TO;
+                for (const day of Clock.DAY_IDS) {
+                    const dayColumn = column(day);
+                    wireDayColumn(dayColumn, open);
+                    const reusable = blocksByCourse(dayColumn);
+                    const blocks = document.createDocumentFragment();
+                    const drawn = [];
+                    let mostSideBySide = 1;
+                    layOutDay(days[day], (meeting, slot, share) => {
+                        const { course } = meeting;
+                        const top = meeting.start - firstMinute;
+                        const height = meeting.end - meeting.start;
+                        const key = JSON.stringify([PageState.instructorColor(course.instructor), blockMarks(course),
+                            recordKey(course)]);
+                        const place = { top, height, slot, share };
+                        let block = takeBlock(reusable, course, key);
+                        if (!block) {
+                            renderBlock(course, blocks, top, height, slot, share);
+                            block = blocks.lastChild;
+                            labelCourseBlock(block, course, day);
+                            Object.assign(blockRecords.get(block), { key, place });
+                        } else if (!samePlace(blockRecords.get(block).place, place)) {
+                            block.style.cssText = `${courseBlockStyle(course, top, height, slot, share)} transition: none;`;
+                            blockRecords.get(block).place = place;
+                            moved.push(block);
+                        }
+                        drawn.push(block);
+                        mostSideBySide = Math.max(mostSideBySide, slot + 1);
+                    });
+                    if (tooltipsNow) drawn.forEach(buildTooltip);
+                    placeDrawnBlocks(dayColumn, drawn);
+                    // The printed grid gives each day a width by its most crowded hour (see the print styles).
+                    dayColumn.closest('.calendar-container')
+                        ?.style.setProperty(`--${day}-width`, `${Math.max(2, mostSideBySide)}fr`);
+                }
+                landMovedBlocks(moved);
+            },
+        };
+    }
+
+    // The blocks a column holds, by record, each with the key it was drawn with (see drawBlocks).
+    function blocksByCourse(dayColumn) {
+        const byCourse = new Map();
+        for (const block of dayColumn.children) {
+            const record = blockRecords.get(block);
+            if (!record) continue;
+            if (!byCourse.has(record.course)) byCourse.set(record.course, []);
+            byCourse.get(record.course).push(block);
+        }
+        return byCourse;
+    }
+
+    // Takes out of `byCourse` a block of the record drawn with exactly this key, or gives null. The key holds
+    // the colour, the marks and the record's own key, so a record changed in place is drawn afresh too.
+    function takeBlock(byCourse, course, key) {
+        const blocks = byCourse.get(course);
+        const at = blocks ? blocks.findIndex((block) => blockRecords.get(block).key === key) : -1;
+        return at < 0 ? null : blocks.splice(at, 1)[0];
+    }
+
+    // Kept blocks given a new place land there at once, as blocks built afresh appear. Under the blocks'
+    // hover transition (every property, 0.2 s) they would slide there instead: after one filter, thousands
+    // of blocks animating for a fifth of a second, each frame laying out and painting the whole grid. So
+    // their place is written with transitions off, their style is computed once, and the transition is
+    // given back, which starts none because nothing changes any more.
+    function landMovedBlocks(moved) {
+        if (moved.length === 0) return;
+        getComputedStyle(moved[0]).getPropertyValue('transition-property');
+        for (const block of moved) block.style.removeProperty('transition');
+    }
+
+    function samePlace(a, b) {
+        return a.top === b.top && a.height === b.height && a.slot === b.slot && a.share === b.share;
+    }
+
+    // Makes the column's blocks exactly `drawn`, in order, after its other children (the hour lines), where
+    // some of `drawn` are blocks it already holds. The longest run of those already in order stays
+    // untouched; everything else is inserted around it.
+    function placeDrawnBlocks(dayColumn, drawn) {
+        const held = [...dayColumn.children].filter((child) => blockRecords.has(child));
+        const oldIndex = new Map(held.map((block, index) => [block, index]));
+        const positions = drawn.map((block) => oldIndex.get(block) ?? -1);
+        const stay = longestIncreasingRun(positions);
+        held.forEach((block, index) => {
+            if (!stay.has(index)) block.remove();
+        });
+        let run = document.createDocumentFragment();
+        drawn.forEach((block, at) => {
+            if (stay.has(positions[at])) {
+                if (run.firstChild) dayColumn.insertBefore(run, block);
+                run = document.createDocumentFragment();
+            } else {
+                run.appendChild(block);
+            }
+        });
+        dayColumn.appendChild(run);
+    }
+
+    // The old positions forming the longest strictly increasing subsequence of `positions` (-1 entries are
+    // skipped), as a set; patience sorting with back links, O(n log n).
+    function longestIncreasingRun(positions) {
+        const tails = [];
+        const previous = new Int32Array(positions.length).fill(-1);
+        positions.forEach((value, at) => {
+            if (value < 0) return;
+            let low = 0;
+            let high = tails.length;
+            while (low < high) {
+                const middle = (low + high) >> 1;
+                if (positions[tails[middle]] < value) low = middle + 1;
+                else high = middle;
+            }
+            if (low > 0) previous[at] = tails[low - 1];
+            tails[low] = at;
+        });
+        const kept = new Set();
+        for (let at = tails.length ? tails[tails.length - 1] : -1; at >= 0; at = previous[at]) kept.add(positions[at]);
+        return kept;
+    }
+
+    // What a screen reader says for a block: "GEOG 1001 Physical Geography, Monday 9:05 AM to 9:55 AM,
+    // Main Hall 101, Adams", then its marks. Location parts that are not specified are left out.
+    function labelCourseBlock(block, course, day) {
+        const time = course.time || {};
+        const location = Rooms.locationText(course);
+        const parts = [
+            `${textOf(course.course_number)} ${textOf(course.title)}`,
+            `${Dom.capitalize(day)} ${Clock.spokenClockTime(time.start)} to ${Clock.spokenClockTime(time.end)}`,
+            location,
+            textOf(course.instructor),
+            block.classList.contains('conflict-indicator') && 'room conflict',
+            block.classList.contains('instructor-conflict-indicator') && 'instructor conflict',
+            block.classList.contains('edited') && 'modified',
+        ];
+        block.setAttribute('aria-label', parts.filter(Boolean).join(', '));
+    }
+
+    // The labelled hours a grid needs for the list: from the whole hour at or before the earliest start
+    // to the last hour slot reaching the whole hour at or after the latest end, never narrower than
+    // 9:00 AM to 10:00 PM and never beyond the day. Only meetings on a weekday with readable times
+    // count, so an unreadable time (taken as midnight) does not stretch the grid.
+    function weekGridHours(list) {
+        let first = GRID_FIRST_HOUR;
+        let end = GRID_LAST_HOUR + 1;
+        for (const course of list) {
+            if (![...textOf(course.days)].some(Clock.isDayLetter)) continue;
+            const time = course.time || {};
+            const start = Clock.readableMinutes(time.start);
+            const finish = Clock.readableMinutes(time.end);
+            if (start !== null) first = Math.min(first, Math.floor(start / 60));
+            if (finish !== null) end = Math.max(end, Math.ceil(finish / 60));
+        }
+        return { first: Math.max(first, 0), last: Math.min(end, 24) - 1 };
+    }
+
+    // Spreads records over the weekday columns in list order; a letter without a weekday is skipped
+    // and a repeated letter repeats the meeting. Minutes are read once per record.
+    function meetingsByDay(list) {
+        const days = {};
+        for (const day of Clock.DAY_IDS) days[day] = [];
+        for (const course of list) {
+            const letters = textOf(course.days);
+            let meeting = null;
+            for (const letter of letters) {
+                if (!Clock.isDayLetter(letter)) continue;
+                if (!meeting) {
+                    const minutes = Clock.courseMinutes(course);
+                    meeting = { course, start: minutes.start, end: minutes.end };
+                }
+                days[Clock.DAY_ID_OF_LETTER[letter]].push(meeting);
+            }
+        }
+        return days;
+    }
+
+    // The side-by-side layout of one day. Each not yet placed meeting, in start order, anchors a group
+    // of the later unplaced meetings that overlap the anchor itself (strictly: touching is not
+    // overlapping); the group shares the width equally, anchor leftmost. Members are not compared
+    // with each other, so a meeting overlapping only a member waits for a later anchor.
+    // draw(meeting, slot, sharePercent) is called for every meeting exactly once.
+    function layOutDay(meetings, draw) {
+        // Array sort is stable: equal starts keep their list order.
+        const sorted = meetings.slice().sort((a, b) => a.start - b.start);
+        const placed = new Array(sorted.length).fill(false);
+        for (let i = 0; i < sorted.length; i++) {
+            if (placed[i]) continue;
+            const anchor = sorted[i];
+            const group = [anchor];
+            for (let j = i + 1; j < sorted.length; j++) {
+                const other = sorted[j];
+                // Later starts only grow, so none from here on can start before the anchor ends.
+                if (other.start >= anchor.end) break;
+                if (!placed[j] && anchor.start < other.end) {
+                    group.push(other);
+                    placed[j] = true;
+                }
+            }
+            placed[i] = true;
+            const share = 100 / group.length;
+            group.forEach((meeting, slot) => draw(meeting, slot, share));
+        }
+    }
+
+    // ---- Blocks, their column handlers and their tooltips ----
+
+    // A drawing of many courses leaves each block's tooltip to be built when the block is first hovered or
+    // focused: most tooltips are never opened, and building them all would make most of a large grid's
+    // elements. A drawing of a few courses builds them at once, which costs next to nothing.
+    const TOOLTIPS_AT_ONCE_UP_TO = 150;
+
+    // What a block stands for: its record, how its tooltip is built, and whether it has been.
+    const blockRecords = new WeakMap();
+    const wiredColumns = new WeakSet();
+
+    // One set of handlers per day column serves all of its blocks, whatever the redraws put there.
+    function wireDayColumn(column, open) {
+        if (wiredColumns.has(column)) return;
+        wiredColumns.add(column);
+        const blockOf = (event) => {
+            const block = event.target instanceof Element ? event.target.closest('.course-block') : null;
+            return block && block.parentNode === column && blockRecords.has(block) ? block : null;
+        };
+        column.addEventListener('click', (event) => {
+            const block = blockOf(event);
+            if (block) open(blockRecords.get(block).course);
+        });
+        const needTooltip = (event) => {
+            const block = blockOf(event);
+            if (block) buildTooltip(block);
+        };
+        column.addEventListener('mouseover', needTooltip);
+        column.addEventListener('focusin', needTooltip);
+    }
+
+    function buildTooltip(block) {
+        const record = blockRecords.get(block);
+        if (record && !record.tooltipBuilt) {
+            record.tooltipBuilt = true;
+            block.appendChild(record.tooltip());
+        }
+    }
+
+    // Appends a block to the fragment a drawing collects its new blocks in, with its record and the builder
+    // of its tooltip; the drawing fills in the key and place it drew the block with.
+    function appendCourseBlock(fragment, block, course, tooltip) {
+        blockRecords.set(block, { course, tooltip, tooltipBuilt: false, key: null, place: null });
+        fragment.appendChild(block);
+    }
+
+    // Tooltip skeletons by their list of labels, cloned for every tooltip; only the values differ.
+    const tooltipTemplates = new Map();
+
+    // A tooltip of label and value rows; `values` in the order of `labels`, each inserted as text.
+    function tooltipElement(labels, values) {
+        const key = labels.join('\n');
+        if (!tooltipTemplates.has(key)) {
+            tooltipTemplates.set(key, Dom.buildElement('div', { className: 'tooltip' }, labels.map((label) =>
+                Dom.buildElement('div', { className: 'tooltip-row' },
+                    Dom.buildElement('span', { className: 'tooltip-label', text: label }),
+                    ' ',
+                    Dom.buildElement('span', { className: 'tooltip-value' })))));
+        }
+        const tooltip = tooltipTemplates.get(key).cloneNode(true);
+        const rows = tooltip.children;
+        for (let i = 0; i < values.length; i++) rows[i].lastChild.textContent = textOf(values[i]);
+        return tooltip;
+    }
+
+    let courseBlockTemplate = null;
+
+    // A block with its place, size, instructor colour and three lines of text; its tooltip comes later.
+    function courseBlockElement(course, topPosition, height, column, widthPercent) {
+        if (!courseBlockTemplate) {
+            courseBlockTemplate = Dom.buildElement('div', { className: 'course-block', attrs: COURSE_BLOCK_ROLE },
+                Dom.buildElement('div', { className: 'course-number' }),
+                Dom.buildElement('div', { className: 'course-name' }),
+                Dom.buildElement('div', { className: 'course-time' }));
+        }
+        const block = placeCourseBlock(courseBlockTemplate.cloneNode(true), course, topPosition, height, column,
+            widthPercent);
+        const [number, name, start] = block.children;
+        number.textContent = textOf(course.course_number);
+        name.textContent = textOf(course.title);
+        start.textContent = textOf((course.time || {}).start);
+        return block;
+    }
+
+    // Position, size and instructor colour of a block, in both calendars, written as one declaration
+    // list: one parse per block instead of one per property. Light colours take dark text.
+    function placeCourseBlock(block, course, topPosition, height, column, widthPercent) {
+        block.style.cssText = courseBlockStyle(course, topPosition, height, column, widthPercent);
+        if (Colors.isLightColor(PageState.instructorColor(course.instructor))) block.classList.add('light-background');
+        return block;
+    }
+
+    function courseBlockStyle(course, topPosition, height, column, widthPercent) {
+        return `top: ${topPosition}px; height: ${height}px; left: ${column * widthPercent}%; `
+            + `width: calc(${widthPercent}% - 4px); background: ${PageState.instructorColor(course.instructor)};`;
+    }
+
+    // The record a block of either grid stands for, or undefined for anything else.
+    function courseOf(element) {
+        return blockRecords.get(element)?.course;
+    }
+
+    return Object.freeze({
+        create: createWeekGrid, hoursFor: weekGridHours, courseBlockElement, appendCourseBlock, tooltipElement, courseOf,
+    });
+})();

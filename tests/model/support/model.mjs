@@ -1,0 +1,29 @@
+// The page script's model modules as Node loads them, and a course record builder like the browser suite's.
+import { createRequire } from 'node:module';
+
+const require = createRequire(import.meta.url);
+
+// The module of page/script/model/<name>.js.
+export function model(name) {
+  return require(`../../../page/script/model/${name}.js`);
+}
+
+let counter = 0;
+
+// A course record in the scraper's key order; `start` and `end` set the time, other fields replace theirs.
+export function course(fields = {}) {
+  const start = fields.start ?? '09:00AM';
+  const end = fields.end ?? '09:50AM';
+  const subject = fields.subject ?? 'GEOG';
+  const courseNum = fields.course_num ?? '1001';
+  const record = {
+    status: 'OPEN', crn: String(10000 + counter++), subject, course_num: courseNum, section: '01',
+    title: 'Introduction to Geography', credits: '3.00', instructor: 'Halvorsen, M', days: 'MW',
+    time: { start, end, raw: `${start} - ${end}` }, dates: '01/12/26 - 04/27/26',
+    building: 'Harlow Hall', room: '204', course_number: `${subject} ${courseNum}`,
+  };
+  for (const [key, value] of Object.entries(fields)) {
+    if (key !== 'start' && key !== 'end') record[key] = value;
+  }
+  return record;
+}
