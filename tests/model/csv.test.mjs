@@ -3,6 +3,8 @@ import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fc from 'fast-check';
 import { model, course } from './support/model.mjs';
+import { imported } from './support/fixtures.mjs';
+import { anyText, days, timeCell } from './support/arbitraries.mjs';
 
 const ScheduleCsv = model('csv');
 
@@ -11,17 +13,6 @@ const HEADER = 'CRN,Subject,CourseNum,Section,Title,Credits,Instructor,Days,Star
 // What a file holds after the page wrote it and read it back: UTF-8 both ways, so a lone surrogate
 // arrives as U+FFFD.
 const throughFile = (text) => new TextDecoder().decode(new TextEncoder().encode(text));
-
-// A record as the import builds it: scraper key order, status OPEN, derived raw time and course number.
-function imported(fields) {
-  const f = { subject: 'GEOG', course_num: '', section: '', credits: '0.00', instructor: 'TBA', days: 'MW',
-    start: '09:00AM', end: '10:00AM', building: 'Not specified', room: 'Not specified', dates: '01/12/26 - 04/27/26', ...fields };
-  return {
-    status: 'OPEN', crn: f.crn, subject: f.subject, course_num: f.course_num, section: f.section, title: f.title,
-    credits: f.credits, instructor: f.instructor, days: f.days, time: { start: f.start, end: f.end, raw: `${f.start} - ${f.end}` },
-    dates: f.dates, building: f.building, room: f.room, course_number: `${f.subject} ${f.course_num}`,
-  };
-}
 
 describe('the written CSV', () => {
   test('header, locale sort by instructor then course number, quoting, guard, no final line feed', () => {
@@ -113,26 +104,6 @@ describe('round trips', () => {
     assert.equal(ScheduleCsv.buildScheduleCSV(back), csv);
   });
 
-  // Pieces that break naive writers and readers: CSV syntax, formula starts, characters beyond the BMP
-  // and lone surrogates, replacement patterns.
-  const TRICKY_PIECES = [
-    '"', '""', ',', '\r', '\n', '\r\n', '\t', "'", "''", '=', '+', '-', '@', '=SUM(A1)', '+1', '-2', '@x',
-    '😀', '🌍', '👩‍🔬', '\u{10FFFF}', '\uD800', '\uDFFF', '\uDBFF', '</script>', '</SCRIPT >', '<!--', '<script>',
-    '$&', "$'", '$`', '$$', '$1', '\u2028', '\u2029', '\\', '\\u003c', 'é', '\u00A0', ' ', '\u0000', '\uFEFF',
-    '__COURSES_DATA_PLACEHOLDER__', 'const courses = ',
-  ];
-  const piece = fc.oneof(
-    { arbitrary: fc.constantFrom(...TRICKY_PIECES), weight: 3 },
-    { arbitrary: fc.string({ unit: 'binary', maxLength: 4 }), weight: 1 },
-    { arbitrary: fc.string({ maxLength: 6 }), weight: 1 },
-  );
-  const shortText = fc.array(piece, { maxLength: 6 }).map((pieces) => pieces.join(''));
-  const longText = fc.array(piece, { minLength: 200, maxLength: 400 }).map((pieces) => pieces.join(''));
-  const anyText = fc.oneof(
-    { arbitrary: shortText, weight: 8 },
-    { arbitrary: fc.constant(''), weight: 2 },
-    { arbitrary: longText, weight: 1 },
-  );
   // Text as a spreadsheet cell carries it: the import trims cells, so a field has no white space at
   // its ends, except a leading tab or carriage return before further text, which the formula guard
   // shields from the trimming. Leading apostrophes and formula characters come in often.
@@ -142,13 +113,6 @@ describe('round trips', () => {
       return core === '' && lead.trim() === '' ? '' : lead + core;
     });
   const nonEmpty = (text) => text.map((value) => (value === '' ? 'x' : value));
-  const CLOCK_TIMES = ['08:00AM', '9:30AM', '10:45AM', '12:00PM', '01:15PM', '11:59PM'];
-  // A clock time, alone or with text around it: the import stores the whole cell when it holds one.
-  const timeCell = fc.oneof(
-    { arbitrary: fc.constantFrom(...CLOCK_TIMES), weight: 3 },
-    { arbitrary: fc.tuple(shortText, fc.constantFrom(...CLOCK_TIMES), shortText).map(([a, time, b]) => `${a}${time}${b}`.trim()), weight: 1 },
-  );
-  const days = fc.constantFrom('M', 'T', 'W', 'R', 'F', 'MW', 'TR', 'MWF', 'MTWRF', 'RM', 'MM');
   const csvRecord = fc.record({
     status: cellText, crn: nonEmpty(cellText), subject: cellText, course_num: cellText, section: cellText, title: nonEmpty(cellText),
     credits: cellText, instructor: cellText, days: fc.oneof(days, fc.constant('')),

@@ -3,7 +3,8 @@ import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { crc32 } from 'node:zlib';
 import fc from 'fast-check';
-import { model, course } from './support/model.mjs';
+import { model } from './support/model.mjs';
+import { hostileCourses, escapedCourse } from './support/fixtures.mjs';
 import { unzip } from './support/zip.mjs';
 
 const Workbook = model('workbook');
@@ -11,24 +12,6 @@ const { textOf } = model('text');
 
 const COLUMNS = ['CRN', 'Subject', 'CourseNum', 'Section', 'Title', 'Credits', 'Instructor', 'Days', 'StartTime',
   'EndTime', 'Building', 'Room', 'Dates', 'Status'];
-
-// Hostile texts for every kind of column: commas, quotes, line breaks, emoji, leading signs a spreadsheet
-// would run as formulas, 200-character titles, leading zeros everywhere.
-function hostileCourses() {
-  const tail = ', "long" ' + 'é'.repeat(50) + ' 🎓'.repeat(17);
-  const long = 'A'.repeat(200 - [...tail].length) + tail;
-  assert.equal([...long].length, 200);
-  return [
-    course({ crn: '00123', course_num: '0101', section: '01', title: 'Comma, and "double quotes"', status: 'CLOSED' }),
-    course({ crn: '20001', title: 'Line one\nline two', instructor: 'O\'Neil, "Doc"', credits: '4.50', room: '007' }),
-    course({ crn: '20002', title: '=1+2', building: '=HYPERLINK("http://x","y")', section: '-1', status: 'WAITLIST' }),
-    course({ crn: '20003', title: 'Emoji 🗺️🌍 and ünïcødé', instructor: '+x', room: '@cmd', credits: '0.50' }),
-    course({ crn: '20004', title: long, dates: '08/20/26 - 12/10/26', days: 'TRF', start: '01:00PM', end: '02:15PM' }),
-  ];
-}
-
-// Texts that only the workbook's own escapes carry: a literal escape form and control characters.
-const escapedCourse = () => course({ crn: '20005', title: 'Literal _x0041_ and a\rcarriage return\u0001', subject: 'HIST', course_num: '6100', section: '' });
 
 // The parts of the written workbook by name.
 const partsOf = (list) => Object.fromEntries(unzip(Workbook.buildScheduleWorkbook(list)).map((entry) => [entry.name, entry]));

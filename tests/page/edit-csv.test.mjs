@@ -3,6 +3,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { writeFileSync } from 'node:fs';
 import path from 'node:path';
+import { imported } from '../model/support/fixtures.mjs';
 import { course, makePage, launchBrowser, workDir } from './support/browser.mjs';
 import {
   openOnEditTab, workingList, markedCRNs, editCount, importCSV, exportSchedule, waitForToast,
@@ -34,17 +35,6 @@ function watchTabs(page) {
       original(name);
     };
   });
-}
-
-// A record as the import builds it: scraper key order, status OPEN, derived raw time and course number.
-function imported(fields) {
-  const f = { subject: 'GEOG', course_num: '', section: '', credits: '0.00', instructor: 'TBA', days: 'MW',
-    start: '09:00AM', end: '10:00AM', building: 'Not specified', room: 'Not specified', dates: '01/12/26 - 04/27/26', ...fields };
-  return {
-    status: 'OPEN', crn: f.crn, subject: f.subject, course_num: f.course_num, section: f.section, title: f.title,
-    credits: f.credits, instructor: f.instructor, days: f.days, time: { start: f.start, end: f.end, raw: `${f.start} - ${f.end}` },
-    dates: f.dates, building: f.building, room: f.room, course_number: `${f.subject} ${f.course_num}`,
-  };
 }
 
 // The text's rules (sort, quoting, guard) are the model's; here the download itself: UTF-8 without a

@@ -10,7 +10,9 @@ import { course, makePage, launchBrowser, workDir } from './support/browser.mjs'
 import {
   openOnEditTab, workingList, markedCRNs, editCount, importCSV, waitForToast, toastTexts, clearToasts,
 } from './support/edit.mjs';
-import { zip, unzip, workbook, convertWithLibreOffice } from './support/xlsx.mjs';
+import { hostileCourses, escapedCourse } from '../model/support/fixtures.mjs';
+import { zip, unzip } from '../model/support/zip.mjs';
+import { workbook, convertWithLibreOffice } from './support/xlsx.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const SAMPLE_LISTING = path.join(here, '..', '..', 'examples', 'corvane_sample_listing.html');
@@ -31,24 +33,6 @@ function samplePage() {
     '--json', path.join(workDir, 'sample.json')], { stdio: 'ignore' });
   return html;
 }
-
-// Hostile texts for every kind of column: commas, quotes, line breaks, emoji, leading signs a spreadsheet
-// would run as formulas, 200-character titles, leading zeros everywhere.
-function hostileCourses() {
-  const tail = ', "long" ' + 'é'.repeat(50) + ' 🎓'.repeat(17);
-  const long = 'A'.repeat(200 - [...tail].length) + tail;
-  assert.equal([...long].length, 200);
-  return [
-    course({ crn: '00123', course_num: '0101', section: '01', title: 'Comma, and "double quotes"', status: 'CLOSED' }),
-    course({ crn: '20001', title: 'Line one\nline two', instructor: 'O\'Neil, "Doc"', credits: '4.50', room: '007' }),
-    course({ crn: '20002', title: '=1+2', building: '=HYPERLINK("http://x","y")', section: '-1', status: 'WAITLIST' }),
-    course({ crn: '20003', title: 'Emoji 🗺️🌍 and ünïcødé', instructor: '+x', room: '@cmd', credits: '0.50' }),
-    course({ crn: '20004', title: long, dates: '08/20/26 - 12/10/26', days: 'TRF', start: '01:00PM', end: '02:15PM' }),
-  ];
-}
-
-// Texts that only the workbook's own escapes carry: a literal escape form and control characters.
-const escapedCourse = () => course({ crn: '20005', title: 'Literal _x0041_ and a\rcarriage return\u0001', subject: 'HIST', course_num: '6100', section: '' });
 
 async function exportWorkbook(page) {
   const [download] = await Promise.all([page.waitForEvent('download'), page.click('#exportXlsxBtn')]);
@@ -91,7 +75,7 @@ test('the written workbook: named by term and date, announced, and read back by 
   const { name, bytes } = await exportWorkbook(page);
   assert.equal(name, `corvane_spring_2026_${date}.xlsx`);
   assert.ok((await toastTexts(page)).includes(`📊 Exported: ${name}`));
-  assert.deepEqual(Object.keys(unzip(bytes)).sort(), ['[Content_Types].xml', '_rels/.rels', 'xl/_rels/workbook.xml.rels',
+  assert.deepEqual(unzip(bytes).map((entry) => entry.name).sort(), ['[Content_Types].xml', '_rels/.rels', 'xl/_rels/workbook.xml.rels',
     'xl/sharedStrings.xml', 'xl/styles.xml', 'xl/workbook.xml', 'xl/worksheets/sheet1.xml']);
 
   // Read back by the page itself, every record comes back as it was, status and odd characters included.
@@ -169,7 +153,7 @@ for (const schedule of ['sample', 'hostile']) {
 
 test('a workbook LibreOffice made from a CSV: number, date and formula cells read as the import rules say', async (t) => {
   const { numbers } = await libreOfficeFiles();
-  const sheet = unzip(readFileSync(numbers))['xl/worksheets/sheet1.xml'].text;
+  const sheet = unzip(readFileSync(numbers)).find((entry) => entry.name === 'xl/worksheets/sheet1.xml').text;
   assert.match(sheet, /<c r="B2"[^>]*t="n"><v>20104<\/v>/, 'LibreOffice stored the CRN as a number');
   assert.match(sheet, /<c r="C3"[^>]*t="n"><v>4.5<\/v>/, 'and the credits');
   assert.match(sheet, /<f[^>]*>200\+4<\/f>/, 'and the room as a formula');

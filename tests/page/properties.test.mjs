@@ -5,6 +5,7 @@ import { execFileSync } from 'node:child_process';
 import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import fc from 'fast-check';
+import { CLOCK_TIMES, anyText, days, timeCell } from '../model/support/arbitraries.mjs';
 import { course, makePage, launchBrowser, openPage, workDir } from './support/browser.mjs';
 import { openOnEditTab, openEditTab, answerDialogs, exportSchedule } from './support/edit.mjs';
 
@@ -18,38 +19,6 @@ const RUNS = { reexport: 3, courseFile: 4 };
 const settings = (numRuns) => ({ numRuns, endOnFailure: true });
 
 // ---- Generated records ----
-
-// Pieces that break naive writers and readers: CSV syntax, formula starts, script-ending text,
-// replacement patterns, JavaScript line terminators, characters beyond the BMP and lone surrogates.
-const TRICKY_PIECES = [
-  '"', '""', ',', '\r', '\n', '\r\n', '\t', "'", "''", '=', '+', '-', '@', '=SUM(A1)', '+1', '-2', '@x',
-  '😀', '🌍', '👩‍🔬', '\u{10FFFF}', '\uD800', '\uDFFF', '\uDBFF', '</script>', '</SCRIPT >', '<!--', '<script>',
-  '$&', "$'", '$`', '$$', '$1', '\u2028', '\u2029', '\\', '\\u003c', 'é', '\u00A0', ' ', '\u0000', '\uFEFF',
-  '__COURSES_DATA_PLACEHOLDER__', 'const courses = ',
-];
-
-const piece = fc.oneof(
-  { arbitrary: fc.constantFrom(...TRICKY_PIECES), weight: 3 },
-  { arbitrary: fc.string({ unit: 'binary', maxLength: 4 }), weight: 1 },
-  { arbitrary: fc.string({ maxLength: 6 }), weight: 1 },
-);
-const shortText = fc.array(piece, { maxLength: 6 }).map((pieces) => pieces.join(''));
-const longText = fc.array(piece, { minLength: 200, maxLength: 400 }).map((pieces) => pieces.join(''));
-
-// Any text, empty and long ones included: what the page's own data and its re-export must carry exactly.
-const anyText = fc.oneof(
-  { arbitrary: shortText, weight: 8 },
-  { arbitrary: fc.constant(''), weight: 2 },
-  { arbitrary: longText, weight: 1 },
-);
-
-const CLOCK_TIMES = ['08:00AM', '9:30AM', '10:45AM', '12:00PM', '01:15PM', '11:59PM'];
-// A clock time, alone or with text around it: the import stores the whole cell when it holds one.
-const timeCell = fc.oneof(
-  { arbitrary: fc.constantFrom(...CLOCK_TIMES), weight: 3 },
-  { arbitrary: fc.tuple(shortText, fc.constantFrom(...CLOCK_TIMES), shortText).map(([a, time, b]) => `${a}${time}${b}`.trim()), weight: 1 },
-);
-const days = fc.constantFrom('M', 'T', 'W', 'R', 'F', 'MW', 'TR', 'MWF', 'MTWRF', 'RM', 'MM');
 
 // A record with the fourteen fields; `text` makes the free-text fields.
 function recordOf(text, { crn = text, title = text, daysText = days, start = timeCell, end = timeCell } = {}) {

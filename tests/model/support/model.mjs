@@ -1,4 +1,4 @@
-// The page script's model modules as Node loads them, and a course record builder like the browser suite's.
+// The page script's model modules as Node loads them, and the course record builder both test suites use.
 import { createRequire } from 'node:module';
 
 const require = createRequire(import.meta.url);

@@ -6,6 +6,9 @@ import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
 
+// Records come from the model suite's builder, so both suites make the same ones.
+export { course } from '../../model/support/model.mjs';
+
 const CHROMIUM_ARGS = [
   '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
   '--disable-background-networking', '--disable-component-update', '--disable-sync',
@@ -20,24 +23,6 @@ export const workDir = mkdtempSync(path.join(tmpdir(), 'corvane-page-'));
 process.on('exit', () => rmSync(workDir, { recursive: true, force: true }));
 
 let counter = 0;
-
-// A complete course record; `fields` overrides any of its values.
-export function course(fields = {}) {
-  const start = fields.start ?? '09:00AM';
-  const end = fields.end ?? '09:50AM';
-  const subject = fields.subject ?? 'GEOG';
-  const courseNum = fields.course_num ?? '1001';
-  const record = {
-    status: 'OPEN', crn: String(10000 + counter++), subject, course_num: courseNum, section: '01',
-    title: 'Introduction to Geography', credits: '3.00', instructor: 'Halvorsen, M', days: 'MW',
-    time: { start, end, raw: `${start} - ${end}` }, dates: '01/12/26 - 04/27/26',
-    building: 'Harlow Hall', room: '204', course_number: `${subject} ${courseNum}`,
-  };
-  for (const [key, value] of Object.entries(fields)) {
-    if (key !== 'start' && key !== 'end') record[key] = value;
-  }
-  return record;
-}
 
 // Writes a page for the records with the real generator; returns its path.
 export function makePage(courses, { year = '2026', semester = '01' } = {}) {
