@@ -90,8 +90,8 @@ async function measure(browser, size, csv) {
 async function measureSpreadsheet(browser, size) {
   const { context, page, errors } = await openBenchPage(browser, makePage(schedule(size)));
   await page.evaluate(() => {
-    window.benchWorkbook = buildScheduleWorkbook(editedCourses);
-    window.benchCSV = buildScheduleCSV(editedCourses);
+    window.benchWorkbook = Workbook.buildScheduleWorkbook(editedCourses);
+    window.benchCSV = ScheduleCsv.buildScheduleCSV(editedCourses);
   });
   const times = { xlsxExport: [], csvExport: [], xlsxRead: [], csvRead: [], xlsxImport: [], csvImport: [] };
   for (let run = 0; run < RUNS; run++) {
@@ -99,17 +99,16 @@ async function measureSpreadsheet(browser, size) {
       times[`${kind}Export`].push(await page.evaluate((which) => {
         const start = performance.now();
         if (which === 'xlsx') exportScheduleSpreadsheet();
-        else downloadFile(buildScheduleCSV(editedCourses), 'bench.csv', 'text/csv');
+        else downloadFile(ScheduleCsv.buildScheduleCSV(editedCourses), 'bench.csv', 'text/csv');
         return performance.now() - start;
       }, kind));
       // The file read into records alone: the rest of an import is the edit tab's rebuild, the same for both.
       times[`${kind}Read`].push(await page.evaluate(async (which) => {
         const start = performance.now();
         if (which === 'xlsx') {
-          scheduleRecordsFromRows(await readFirstSheetRows(benchWorkbook), []);
+          Workbook.scheduleRecordsFromRows(await Workbook.readFirstSheetRows(benchWorkbook, parseXmlDocument), []);
         } else {
-          const lines = splitCSVRecords(benchCSV).filter((line) => line.trim() !== '');
-          for (let i = 1; i < lines.length; i++) scheduleRecordFromCSVLine(lines[i], i + 1, []);
+          ScheduleCsv.readScheduleCSV(benchCSV);
         }
         return performance.now() - start;
       }, kind));

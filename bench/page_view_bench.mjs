@@ -138,14 +138,15 @@ async function measureInstructorClashes(browser, size) {
   // A page of 3,000 courses can take long to open on a busy machine; only the detection is timed.
   await page.goto(pathToFileURL(makePage(departmentSchedule(size))).href, { timeout: 300000 });
   const timings = await page.evaluate((runs) => {
+    const sharesDay = (days, otherDays) => [...String(days ?? '')].some((letter) => String(otherDays ?? '').includes(letter));
     function allPairs(list) {
       const byPerson = new Map();
       for (const course of list) {
-        const person = instructorPerson(course.instructor);
+        const person = Rooms.instructorPerson(course.instructor);
         if (person === null) continue;
         const time = course.time || {};
         const meeting = {
-          course, start: timeToMinutes(time.start), end: timeToMinutes(time.end), room: combinedRoomKey(course),
+          course, start: Clock.timeToMinutes(time.start), end: Clock.timeToMinutes(time.end), room: Rooms.combinedRoomKey(course),
         };
         if (!byPerson.has(person)) byPerson.set(person, []);
         byPerson.get(person).push(meeting);
@@ -156,8 +157,8 @@ async function measureInstructorClashes(browser, size) {
           for (let j = i + 1; j < meetings.length; j++) {
             const a = meetings[i];
             const b = meetings[j];
-            if (a.start < b.end && a.end > b.start && sharedDayLetters(a.course.days, b.course.days).length > 0
-              && !isSameClass(a, b)) clashes++;
+            if (a.start < b.end && a.end > b.start && sharesDay(a.course.days, b.course.days)
+              && !InstructorClashes.isSameClass(a, b)) clashes++;
           }
         }
       }
@@ -173,8 +174,8 @@ async function measureInstructorClashes(browser, size) {
       return values.sort((a, b) => a - b)[Math.floor(values.length / 2)];
     };
     return {
-      groups: findInstructorConflicts(courses).length,
-      sorted: time(() => findInstructorConflicts(courses)),
+      groups: InstructorClashes.findInstructorConflicts(courses).length,
+      sorted: time(() => InstructorClashes.findInstructorConflicts(courses)),
       allPairs: time(() => allPairs(courses)),
     };
   }, RUNS);
