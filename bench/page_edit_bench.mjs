@@ -106,7 +106,7 @@ async function measureSpreadsheet(browser, size) {
       times[`${kind}Read`].push(await page.evaluate(async (which) => {
         const start = performance.now();
         if (which === 'xlsx') {
-          Workbook.scheduleRecordsFromRows(await Workbook.readFirstSheetRows(benchWorkbook, parseXmlDocument), []);
+          Workbook.scheduleRecordsFromRows(await Workbook.readFirstSheetRows(benchWorkbook, SpreadsheetFile.parseXmlDocument), []);
         } else {
           ScheduleCsv.readScheduleCSV(benchCSV);
         }

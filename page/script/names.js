@@ -317,8 +317,44 @@ Object.defineProperties(window, Object.fromEntries(Object.entries({
     editLevelFilter: { get: () => PageState.editLevelFilter },
 }).map(([name, accessor]) => [name, { ...accessor, enumerable: true, configurable: true }])));
 
-// ---- Names the file import and export views call ----
+// ---- File import and export ----
 
-function mainGridCourses() {
-    return Filters.mainGridCourses();
+function parseCSVLine(line) {
+    return ScheduleCsv.parseCSVLine(line);
+}
+
+function handleCSVImport(event) {
+    CsvFile.handleCSVImport(event);
+}
+
+function importScheduleCSV(text) {
+    CsvFile.importScheduleCSV(text);
+}
+
+function downloadFile(content, filename, mimeType) {
+    ExportFiles.downloadFile(content, filename, mimeType);
+}
+
+function exportSchedule() {
+    ExportFiles.exportSchedule();
+}
+
+function exportScheduleSpreadsheet() {
+    SpreadsheetFile.exportScheduleSpreadsheet();
+}
+
+function handleSpreadsheetImport(event) {
+    SpreadsheetFile.handleSpreadsheetImport(event);
+}
+
+function importScheduleSpreadsheet(bytes) {
+    return SpreadsheetFile.importScheduleSpreadsheet(bytes);
+}
+
+function exportMainGridICalendar() {
+    ICalendarExport.exportMainGridICalendar();
+}
+
+function exportInstructorICalendar(name) {
+    ICalendarExport.exportInstructorICalendar(name);
 }

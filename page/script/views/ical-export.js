@@ -1,29 +1,33 @@
 // iCalendar downloads: the main grid's courses or one instructor's classes as an .ics file, with a toast on what was left out.
-
-function exportICalendar(list, options = {}) {
-    const { text, events, leftOut } = ICalendar.buildICalendar(list, { ...options, title: document.title });
-    const skipped = leftOut.days + leftOut.times + leftOut.dates;
-    if (events === 0) {
-        showToast(skipped > 0 ? `📅 Nothing to export: ${ICalendar.icsLeftOutText(leftOut)}` : '📅 No courses to export', 'error');
-        return;
+const ICalendarExport = (() => {
+    function exportICalendar(list, options = {}) {
+        const { text, events, leftOut } = ICalendar.buildICalendar(list, { ...options, title: document.title });
+        const skipped = leftOut.days + leftOut.times + leftOut.dates;
+        if (events === 0) {
+            showToast(skipped > 0 ? `📅 Nothing to export: ${ICalendar.icsLeftOutText(leftOut)}` : '📅 No courses to export', 'error');
+            return;
+        }
+        const name = ICalendar.icsFileName(document.title, ExportFiles.exportFileDate());
+        downloadFile(text, name, 'text/calendar;charset=utf-8');
+        const exported = `📅 Exported ${events} ${Texts.plural(events, 'course')} to ${name}`;
+        if (skipped > 0) {
+            showToast(`${exported}; ${ICalendar.icsLeftOutText(leftOut)}`, 'info');
+        } else {
+            showToast(exported, 'success');
+        }
     }
-    const name = ICalendar.icsFileName(document.title, exportFileDate());
-    downloadFile(text, name, 'text/calendar;charset=utf-8');
-    const exported = `📅 Exported ${events} ${Texts.plural(events, 'course')} to ${name}`;
-    if (skipped > 0) {
-        showToast(`${exported}; ${ICalendar.icsLeftOutText(leftOut)}`, 'info');
-    } else {
-        showToast(exported, 'success');
+
+    // The courses the main grid shows: its level and instructor filters, and in the single-day view only
+    // that day's meetings.
+    function exportMainGridICalendar() {
+        const day = PageState.selectedDay;
+        const onlyLetter = day ? Clock.letterOfDayId(day) : null;
+        exportICalendar(Filters.mainGridCourses(), { onlyLetter });
     }
-}
 
-// The courses the main grid shows: its level and instructor filters, and in the single-day view only
-// that day's meetings.
-function exportMainGridICalendar() {
-    const onlyLetter = selectedDay ? Clock.letterOfDayId(selectedDay) : null;
-    exportICalendar(mainGridCourses(), { onlyLetter });
-}
+    function exportInstructorICalendar(name) {
+        exportICalendar(courses.filter((course) => Texts.textOf(course.instructor) === name));
+    }
 
-function exportInstructorICalendar(name) {
-    exportICalendar(courses.filter((course) => Texts.textOf(course.instructor) === name));
-}
+    return Object.freeze({ exportMainGridICalendar, exportInstructorICalendar });
+})();

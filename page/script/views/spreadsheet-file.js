@@ -1,52 +1,55 @@
 // Schedule spreadsheet files: the Export Spreadsheet download and the import of a chosen .xlsx file, read by the CSV import's rules.
-
-// The platform's XML parser for the workbook's small parts.
-function parseXmlDocument(text) {
-    return new DOMParser().parseFromString(text, 'application/xml');
-}
-
-function exportScheduleSpreadsheet() {
-    const name = Workbook.spreadsheetFileName(document.title, exportFileDate());
-    downloadFile(Workbook.buildScheduleWorkbook(editedCourses), name, Workbook.SPREADSHEET_MIME);
-    showToast('📊 Exported: ' + name, 'success');
-}
-
-function handleSpreadsheetImport(event) {
-    const input = event.target;
-    const file = input.files && input.files[0];
-    if (!file) {
-        return;
+const SpreadsheetFile = (() => {
+    // The platform's XML parser for the workbook's small parts.
+    function parseXmlDocument(text) {
+        return new DOMParser().parseFromString(text, 'application/xml');
     }
-    // Cleared at once, so that choosing the same file again starts a new import.
-    input.value = '';
-    if (file.size > CSV_IMPORT_MAX_BYTES) {
-        showToast('❌ The spreadsheet is larger than 2 MB; nothing was imported', 'error');
-        return;
-    }
-    file.arrayBuffer().then(
-        (buffer) => importScheduleSpreadsheet(new Uint8Array(buffer)),
-        (error) => console.warn(`Spreadsheet import: "${file.name}" could not be read:`, error));
-}
 
-// Reads a workbook's bytes; the working list changes only after the user confirms.
-async function importScheduleSpreadsheet(bytes) {
-    let rows;
-    try {
-        rows = await Workbook.readFirstSheetRows(bytes, parseXmlDocument);
-    } catch (error) {
-        const known = error instanceof Workbook.SpreadsheetImportError;
-        if (!known) {
-            console.error('Spreadsheet import failed:', error);
+    function exportScheduleSpreadsheet() {
+        const name = Workbook.spreadsheetFileName(document.title, ExportFiles.exportFileDate());
+        downloadFile(Workbook.buildScheduleWorkbook(editedCourses), name, Workbook.SPREADSHEET_MIME);
+        showToast('📊 Exported: ' + name, 'success');
+    }
+
+    function handleSpreadsheetImport(event) {
+        const input = event.target;
+        const file = input.files && input.files[0];
+        if (!file) {
+            return;
         }
-        showToast(known ? error.message : '❌ The spreadsheet cannot be read', 'error');
-        return;
+        // Cleared at once, so that choosing the same file again starts a new import.
+        input.value = '';
+        if (file.size > CsvFile.MAX_IMPORT_BYTES) {
+            showToast('❌ The spreadsheet is larger than 2 MB; nothing was imported', 'error');
+            return;
+        }
+        file.arrayBuffer().then(
+            (buffer) => importScheduleSpreadsheet(new Uint8Array(buffer)),
+            (error) => console.warn(`Spreadsheet import: "${file.name}" could not be read:`, error));
     }
-    if (rows.length === 0) {
-        showToast('❌ CSV file is empty', 'error');
-        return;
+
+    // Reads a workbook's bytes; the working list changes only after the user confirms.
+    async function importScheduleSpreadsheet(bytes) {
+        let rows;
+        try {
+            rows = await Workbook.readFirstSheetRows(bytes, parseXmlDocument);
+        } catch (error) {
+            const known = error instanceof Workbook.SpreadsheetImportError;
+            if (!known) {
+                console.error('Spreadsheet import failed:', error);
+            }
+            showToast(known ? error.message : '❌ The spreadsheet cannot be read', 'error');
+            return;
+        }
+        if (rows.length === 0) {
+            showToast('❌ CSV file is empty', 'error');
+            return;
+        }
+        const notes = [];
+        const imported = Workbook.scheduleRecordsFromRows(rows, notes);
+        console.log(`Spreadsheet import: ${rows.length - 1} data rows, ${imported.length} accepted\n${notes.join('\n')}`);
+        CsvFile.replaceWorkingListAfterConfirm(imported);
     }
-    const notes = [];
-    const imported = Workbook.scheduleRecordsFromRows(rows, notes);
-    console.log(`Spreadsheet import: ${rows.length - 1} data rows, ${imported.length} accepted\n${notes.join('\n')}`);
-    replaceWorkingListAfterConfirm(imported);
-}
+
+    return Object.freeze({ parseXmlDocument, exportScheduleSpreadsheet, handleSpreadsheetImport, importScheduleSpreadsheet });
+})();
