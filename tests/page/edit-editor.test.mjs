@@ -326,7 +326,7 @@ const REFRESH_CASES = [
 
 test('each change refreshes the edit view in its fixed order', async (t) => {
   for (const { name, act, calls } of REFRESH_CASES) {
-    const { page, dialogs } = await editPage(t, [course({ crn: '412' }), course({ crn: '430', days: 'TR' })]);
+    const { context, page, dialogs } = await editPage(t, [course({ crn: '412' }), course({ crn: '430', days: 'TR' })]);
     // Wrapped only after the first opening, so that only the steps of this change are recorded.
     await page.evaluate((names) => {
       window.recordedCalls = [];
@@ -340,6 +340,8 @@ test('each change refreshes the edit view in its fixed order', async (t) => {
     }, [...new Set(REFRESH_CASES.flatMap((entry) => entry.calls.map((call) => call.split(' ')[0])))]);
     await act(page, dialogs);
     assert.deepEqual(await page.evaluate(() => window.recordedCalls), calls, name);
+    // Given back at once, so that the next case reuses the page instead of starting a renderer.
+    await context.close();
   }
 });
 

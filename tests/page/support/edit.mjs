@@ -8,7 +8,7 @@ export async function openOnEditTab(t, browser, file) {
   t.after(() => context.close());
   const dialogs = answerDialogs(page);
   await openEditTab(page);
-  return { page, errors, dialogs };
+  return { context, page, errors, dialogs };
 }
 
 export async function openEditTab(page) {
