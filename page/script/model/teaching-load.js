@@ -40,37 +40,85 @@ const TeachingLoad = (() => {
         return mask;
     }
 
+    // `read(text)` remembered per text: a schedule repeats a few credits, day and name texts thousands of times.
+    function remembered(read) {
+        const known = new Map();
+        return (value) => {
+            const text = textOf(value);
+            if (known.has(text)) return known.get(text);
+            const result = read(text);
+            known.set(text, result);
+            return result;
+        };
+    }
+
+    // The readers one table shares among its rows.
+    function tableReaders() {
+        return { credits: remembered(readCredits), days: remembered(dayMask), roomNumber: roomNumberer() };
+    }
+
     // A course's meeting, or null for one without a readable time, a time that ends before it starts, or
     // no weekday: such a course counts for sections and credits, not hours.
-    function weeklyMeeting(course) {
+    function weeklyMeeting(course, days = dayMask) {
         const time = course.time || {};
         if (!CLOCK_TIME_PATTERN.test(textOf(time.start)) || !CLOCK_TIME_PATTERN.test(textOf(time.end))) return null;
         const { start, end } = courseMinutes(course);
-        const mask = dayMask(course.days);
+        const mask = days(course.days);
         if (!(start < end) || mask === 0) return null;
         return { start, end, mask };
     }
 
+    // Gives each course's room a number, equal for the rooms combined sections share (room keys, with 0
+    // for no room), normalising each building and room text once however many records repeat it.
+    function roomNumberer() {
+        const byBuilding = new Map();
+        const numberOfKey = new Map();
+        return (course) => {
+            const building = textOf(course.building);
+            const room = textOf(course.room);
+            let rooms = byBuilding.get(building);
+            if (!rooms) byBuilding.set(building, (rooms = new Map()));
+            let number = rooms.get(room);
+            if (number === undefined) {
+                const key = combinedRoomKey(course);
+                if (key === null) {
+                    number = 0;
+                } else {
+                    number = numberOfKey.get(key);
+                    if (number === undefined) numberOfKey.set(key, (number = numberOfKey.size + 1));
+                }
+                rooms.set(room, number);
+            }
+            return number;
+        };
+    }
+
+    // Minutes of a clock text stay below 2^13 (at most 111:59), so room, day, start and end make one
+    // exact number below 2^53 for any room count a list can hold.
+    const MINUTE_SPAN = 8192;
+    const meetingCode = (room, day, start, end) => ((room * 8 + day) * MINUTE_SPAN + start) * MINUTE_SPAN + end;
+
     // Sections, credits and weekly minutes of one person's courses. With `combine`, meetings of the same
     // day, times and room (combined sections, which the instructor conflict check exempts) count once.
-    function loadFigures(list, { combine = true } = {}) {
+    // `readers` (see tableReaders) may be shared by the calls of one table.
+    function loadFigures(list, { combine = true, readers = tableReaders() } = {}) {
         let credits = 0;
         let minutes = 0;
         const variableCourses = [];
         const seen = new Set();
         for (const course of list) {
-            const read = readCredits(course.credits);
+            const read = readers.credits(course.credits);
             credits += read.hundredths;
             if (read.variable) variableCourses.push(course);
-            const meeting = weeklyMeeting(course);
+            const meeting = weeklyMeeting(course, readers.days);
             if (!meeting) continue;
-            const room = combine ? combinedRoomKey(course) : null;
+            const room = combine ? readers.roomNumber(course) : 0;
             for (let day = 0; day < DAY_LETTERS.length; day++) {
                 if (!(meeting.mask & (1 << day))) continue;
                 if (combine) {
-                    const key = `${day}|${meeting.start}|${meeting.end}|${room}`;
-                    if (seen.has(key)) continue;
-                    seen.add(key);
+                    const code = meetingCode(room, day, meeting.start, meeting.end);
+                    if (seen.has(code)) continue;
+                    seen.add(code);
                 }
                 minutes += meeting.end - meeting.start;
             }
@@ -84,8 +132,9 @@ const TeachingLoad = (() => {
     function teachingLoad(list) {
         const byPerson = new Map();
         const unassigned = [];
+        const personOf = remembered(instructorPerson);
         for (const course of list) {
-            const person = instructorPerson(course.instructor);
+            const person = personOf(course.instructor);
             if (person === null) {
                 unassigned.push(course);
                 continue;
@@ -93,9 +142,11 @@ const TeachingLoad = (() => {
             if (!byPerson.has(person)) byPerson.set(person, []);
             byPerson.get(person).push(course);
         }
-        const rows = [...byPerson].map(([person, taught]) => ({ instructor: person, unassigned: false, ...loadFigures(taught) }));
+        const readers = tableReaders();
+        const rows = [...byPerson].map(([person, taught]) =>
+            ({ instructor: person, unassigned: false, ...loadFigures(taught, { readers }) }));
         if (unassigned.length > 0) {
-            rows.push({ instructor: UNASSIGNED, unassigned: true, ...loadFigures(unassigned, { combine: false }) });
+            rows.push({ instructor: UNASSIGNED, unassigned: true, ...loadFigures(unassigned, { combine: false, readers }) });
         }
         const total = { instructor: 'Total', sections: 0, credits: 0, minutes: 0, variableCourses: [] };
         for (const row of rows) {
