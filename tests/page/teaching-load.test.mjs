@@ -121,16 +121,16 @@ describe('teaching load table', () => {
     const { page, errors } = await openLoad(t);
     const sortStates = () => page.$$eval('#teachingLoadTable thead th', (cells) => cells.map((cell) => cell.getAttribute('aria-sort')));
     const header = (name) => page.locator('#teachingLoadTable thead th', { hasText: name });
-    assert.deepEqual(await sortStates(), ['ascending', 'none', 'none', 'none']);
+    assert.deepEqual(await sortStates(), ['ascending', null, null, null]);
 
     const steps = [
-      ['click', 'Instructor', ['descending', 'none', 'none', 'none'], ['Baker, K', 'Adams, J', HOSTILE, 'Unassigned']],
-      ['click', 'Credits', ['none', 'none', 'ascending', 'none'], [HOSTILE, 'Adams, J', 'Baker, K', 'Unassigned']],
-      ['click', 'Credits', ['none', 'none', 'descending', 'none'], ['Baker, K', 'Adams, J', HOSTILE, 'Unassigned']],
-      ['Enter', 'Sections', ['none', 'ascending', 'none', 'none'], [HOSTILE, 'Baker, K', 'Adams, J', 'Unassigned']],
-      ['Space', 'Sections', ['none', 'descending', 'none', 'none'], ['Adams, J', 'Baker, K', HOSTILE, 'Unassigned']],
-      ['Enter', 'Hours/week', ['none', 'none', 'none', 'ascending'], ['Adams, J', HOSTILE, 'Baker, K', 'Unassigned']],
-      ['Space', 'Hours/week', ['none', 'none', 'none', 'descending'], [HOSTILE, 'Baker, K', 'Adams, J', 'Unassigned']],
+      ['click', 'Instructor', ['descending', null, null, null], ['Baker, K', 'Adams, J', HOSTILE, 'Unassigned']],
+      ['click', 'Credits', [null, null, 'ascending', null], [HOSTILE, 'Adams, J', 'Baker, K', 'Unassigned']],
+      ['click', 'Credits', [null, null, 'descending', null], ['Baker, K', 'Adams, J', HOSTILE, 'Unassigned']],
+      ['Enter', 'Sections', [null, 'ascending', null, null], [HOSTILE, 'Baker, K', 'Adams, J', 'Unassigned']],
+      ['Space', 'Sections', [null, 'descending', null, null], ['Adams, J', 'Baker, K', HOSTILE, 'Unassigned']],
+      ['Enter', 'Hours/week', [null, null, null, 'ascending'], ['Adams, J', HOSTILE, 'Baker, K', 'Unassigned']],
+      ['Space', 'Hours/week', [null, null, null, 'descending'], [HOSTILE, 'Baker, K', 'Adams, J', 'Unassigned']],
     ];
     for (const [how, name, states, order] of steps) {
       if (how === 'click') {
@@ -149,7 +149,7 @@ describe('teaching load table', () => {
 
     await reloadAfterStorage(page);
     await page.click('.tab-btn[data-tab="planning-mode"]');
-    assert.deepEqual(await sortStates(), ['none', 'none', 'none', 'descending']);
+    assert.deepEqual(await sortStates(), [null, null, null, 'descending']);
     assert.deepEqual(await namesIn(page), [HOSTILE, 'Baker, K', 'Adams, J', 'Unassigned']);
     assertNoPageErrors(errors);
   });

@@ -74,7 +74,8 @@ const TeachingLoadView = (() => {
             text: active ? (sort.direction === 'ascending' ? ' ▲' : ' ▼') : '',
             attrs: { 'aria-hidden': 'true' },
         }));
-        cell.setAttribute('aria-sort', active ? ARIA_SORT[sort.direction] : 'none');
+        // Only the sorted column says how it is sorted.
+        if (active) cell.setAttribute('aria-sort', ARIA_SORT[sort.direction]);
         return cell;
     }
 
