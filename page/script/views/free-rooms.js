@@ -26,13 +26,15 @@ const FreeRoomsView = (() => {
     // The open panels of edit-mode cards, redrawn when the working list changes under them.
     const openEditPanels = new Map();
 
-    // Adds the button and its panel to a room-conflict card. `list()` gives the records the rooms are
-    // looked for in; `movable` adds "Move here" (edit mode).
+    // Adds the button to a room-conflict card; its panel is made on the first opening. `list()` gives
+    // the records the rooms are looked for in; `movable` adds "Move here" (edit mode).
     function attach(card, group, { list, movable }) {
-        const panel = buildElement('div', { className: 'free-rooms', attrs: { hidden: '' } });
-        const button = Dom.button('free-rooms-btn', '🔎 Free rooms', () => toggle(button, panel, group, list, movable),
-            { 'aria-expanded': 'false' });
-        card.append(buildElement('div', { className: 'free-rooms-bar' }, button), panel);
+        let panel = null;
+        const button = Dom.button('free-rooms-btn', '🔎 Free rooms', () => {
+            if (!panel) card.append(panel = buildElement('div', { className: 'free-rooms', attrs: { hidden: '' } }));
+            toggle(button, panel, group, list, movable);
+        }, { 'aria-expanded': 'false' });
+        card.append(buildElement('div', { className: 'free-rooms-bar' }, button));
     }
 
     function toggle(button, panel, group, list, movable) {
