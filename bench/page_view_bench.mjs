@@ -2,7 +2,8 @@
 // Chromium run: the first frame from navigation start next to the bare-block floor page (bench/floor_page.html)
 // drawing the same blocks, and that page's redraw when every block moves; every view interaction from the
 // click event to the next frame, the 3,000/300 ratios, and the JavaScript heap and element count after load;
-// then the instructor conflict detection against an all-pairs comparison. Medians of the runs.
+// then the instructor conflict detection against an all-pairs comparison, and the teaching load and the free
+// rooms of one course. Medians of the runs.
 // usage: node bench/page_view_bench.mjs [runs, at least 5; default 7]   (after ./test.sh has built the tools)
 import {
   SIZES, INSTRUCTORS, ROOMS, runsFromArguments, schedule, launchBrowser, makePage, openBenchPage,
@@ -197,4 +198,48 @@ async function measureInstructorClashes(browser, size) {
   const [few, many] = clashResults;
   console.log(`ratio 3000/300: sorted pass ${(many.sorted / few.sorted).toFixed(1)}x, `
     + `all pairs ${(many.allPairs / few.allPairs).toFixed(1)}x (10x the courses)`);
+}
+
+// ---- Teaching load and free rooms: one pass each over the courses ----
+
+// Median times of the whole load table's figures (rows, total, default order) and of the free rooms for
+// one course's meetings, on the view schedule.
+async function measureLoadAndRooms(browser, size) {
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  await page.goto(pathToFileURL(makePage(schedule(size))).href, { timeout: 300000 });
+  const timings = await page.evaluate((runs) => {
+    const time = (work) => {
+      const values = [];
+      for (let run = 0; run < runs; run++) {
+        const start = performance.now();
+        work();
+        values.push(performance.now() - start);
+      }
+      return values.sort((a, b) => a - b)[Math.floor(values.length / 2)];
+    };
+    const moving = courses[Math.floor(courses.length / 2)];
+    return {
+      rows: TeachingLoad.teachingLoad(courses).rows.length,
+      rooms: FreeRooms.knownRooms(courses).length,
+      load: time(() => TeachingLoad.teachingLoad(courses)),
+      table: time(() => TeachingLoadView.renderMain()),
+      free: time(() => FreeRooms.freeRoomsForCourse(courses, moving)),
+    };
+  }, Math.max(RUNS, 15));
+  await context.close();
+  return { size, ...timings };
+}
+
+{
+  const loadBrowser = await launchBrowser();
+  const loadResults = [];
+  for (const size of SIZES) loadResults.push(await measureLoadAndRooms(loadBrowser, size));
+  await loadBrowser.close();
+  console.log(`\nTeaching load and free rooms, median of ${Math.max(RUNS, 15)} runs (target at 3,000: a few ms each)`);
+  console.log('courses  rows  rooms   load figures   load table drawn   free rooms of one course');
+  for (const { size, rows, rooms, load, table, free } of loadResults) {
+    console.log(`${String(size).padStart(7)}  ${String(rows).padStart(4)}  ${String(rooms).padStart(5)}  `
+      + `${ms(load).padStart(13)}  ${ms(table).padStart(17)}  ${ms(free).padStart(25)}`);
+  }
 }

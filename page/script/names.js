@@ -153,7 +153,12 @@ function resetIgnoredConflicts() {
 }
 
 function generatePlanningMode() {
+    TeachingLoadView.renderMain();
     ClassList.generatePlanningMode();
+}
+
+function exportTeachingLoad() {
+    TeachingLoadView.exportLoad();
 }
 
 // ---- Edit mode ----

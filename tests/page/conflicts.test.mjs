@@ -152,6 +152,7 @@ describe('report', () => {
       'GEOG D - Course D',
       'CRN: D | Instructor: Teacher D',
       'Time: 11:00AM - 12:00PM | Days: Monday, Tuesday, Wednesday',
+      '🔎 Free rooms',
     ].join('\n'));
     assert.equal(await page.locator('#conflictsContent .btn-secondary').count(), 0);
   });

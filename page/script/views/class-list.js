@@ -40,6 +40,7 @@ const ClassList = (() => {
                     style: { background: color },
                 }),
                 buildElement('span', { text: `${name} (${taught.length} ${plural(taught.length, 'course')})` })),
+            TeachingLoadView.loadLineElement(taught, name),
             buildElement('div', { className: 'instructor-schedule-courses' }, taught.map((course) =>
                 buildElement('div', { className: 'schedule-course-item', style: { borderLeftColor: color } },
                     buildElement('div', {

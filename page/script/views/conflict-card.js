@@ -44,20 +44,23 @@ const ConflictCard = (() => {
         ];
     }
 
-    // A card of a room list: `group` ({ room, courses }) with the `note` its list writes.
-    function roomCard({ id, signature, ignored, revealed, group, note, onToggle }) {
-        return build({
+    // A card of a room list: `group` ({ room, courses }) with the `note` its list writes; `extend(card,
+    // group)`, when given, adds what one list shows beyond the card.
+    function roomCard({ id, signature, ignored, revealed, group, note, onToggle, extend }) {
+        const card = build({
             kind: 'conflict-group', id, signature, ignored, revealed, title: group.room, sign: '📍', note,
             noteClass: 'conflict-note', courses: group.courses, lines: roomCardLines, onToggle,
         });
+        if (extend) extend(card, group);
+        return card;
     }
 
     // Draws a room list in `container`: the `head` nodes, a card per group (`signatureOf(group)` its
     // signature, `note(group)` its note, `idPrefix` and the index its id), the ignored-card controls of
     // ignore list `list`, then the `tail` pieces. `onToggle(signature, index)` is a card's ignore button;
-    // `keyMore(group)`, what a card shows beyond a report card (see listKey).
+    // `keyMore(group)`, what a card shows beyond a report card (see listKey); `extend`, see roomCard.
     function renderRoomList(container, { list, groups, signatureOf, head, idPrefix, note, onToggle, onReset, keyMore,
-        tail = [] }) {
+        extend, tail = [] }) {
         const ignoreList = PageState.ignoreLists[list];
         const signatures = groups.map(signatureOf);
         const controls = ignoredControls({
@@ -79,6 +82,7 @@ const ConflictCard = (() => {
                 group,
                 note: note(group),
                 onToggle: (signature) => onToggle(signature, index),
+                extend,
             }),
             key: listKey(signatures, ignoreList, keyMore),
             tail: [...controls, ...tail],

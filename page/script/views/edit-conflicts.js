@@ -61,6 +61,7 @@ const EditConflicts = (() => {
             onToggle: (signature) => toggleIgnore(signature),
             onReset: () => resetIgnored(),
             keyMore: (group) => group.sharedDays.join(''),
+            extend: (card, group) => FreeRoomsView.attach(card, group, { list: () => PageState.editedCourses, movable: true }),
             tail: instructorPieces,
         });
     }

@@ -48,6 +48,7 @@ const Editor = (() => {
         field('editSubject').value = list.length > 0 ? textOf(list[0].subject) : '';
         field('editSection').value = '10';
         field('editCredits').value = '3';
+        FreeRoomsView.refreshEditor();
         Dialogs.show('editModal');
     }
 
@@ -76,6 +77,7 @@ const Editor = (() => {
         // A time off the pickers' 5-minute steps leaves its select without a selection.
         field('editStartTime').value = Clock.pickerTime(time.start);
         field('editEndTime').value = Clock.pickerTime(time.end);
+        FreeRoomsView.refreshEditor();
         Dialogs.show('editModal');
     }
 

@@ -90,6 +90,7 @@ const RoomConflictReport = (() => {
             note: () => 'These courses are scheduled in the same room at overlapping times:',
             onToggle: (signature, index) => toggleIgnoreConflict(signature, index),
             onReset: () => resetIgnoredConflicts(),
+            extend: (card, group) => FreeRoomsView.attach(card, group, { list: () => courses, movable: false }),
         });
     }
 
