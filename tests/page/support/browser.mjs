@@ -5,6 +5,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
+import { installToastLog } from './toasts.mjs';
 
 // Records come from the model suite's builder, so both suites make the same ones.
 export { course } from '../../model/support/model.mjs';
@@ -122,6 +123,7 @@ export async function openPage(browser, file, { viewport = { width: 1400, height
   const errors = [];
   page.on('pageerror', (error) => errors.push(error));
   await page.goto(pathToFileURL(file).href);
+  await page.evaluate(installToastLog);
   return { context, page, errors };
 }
 

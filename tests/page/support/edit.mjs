@@ -46,14 +46,26 @@ export function toastTexts(page) {
 }
 
 export function clearToasts(page) {
-  return page.evaluate(() => [...document.body.children]
-    .filter((element) => element.classList.contains('toast'))
-    .forEach((element) => element.remove()));
+  return page.evaluate(() => {
+    [...document.body.children].filter((element) => element.classList.contains('toast'))
+      .forEach((element) => element.remove());
+    window.toastLogForWait?.splice(0);
+  });
 }
 
+// Waits until a toast with this text stands on the page or has been shown since it was last waited
+// for (each shown toast answers one wait), so a toast gone before a slow machine looks still counts.
 export async function waitForToast(page, text) {
-  await page.waitForFunction((wanted) => [...document.body.children]
-    .some((element) => element.classList.contains('toast') && element.textContent === wanted), text);
+  await page.waitForFunction((wanted) => {
+    const log = window.toastLogForWait;
+    const logged = log ? log.indexOf(wanted) : -1;
+    if (logged >= 0) {
+      log.splice(logged, 1);
+      return true;
+    }
+    return [...document.body.children]
+      .some((element) => element.classList.contains('toast') && element.textContent === wanted);
+  }, text);
 }
 
 const EDITOR_FIELDS = {

@@ -20,3 +20,17 @@ export const recordToastsFromStart = (context) => context.addInitScript(installT
 
 // The texts recorded since the last call, in the order shown.
 export const shownToasts = (page) => page.evaluate(() => window.toastsShownForTest.splice(0));
+
+// A second, private log that waitForToast consumes: every page openPage opens keeps one, so that a toast
+// already gone when a loaded machine's next step runs is still found.
+export function installToastLog() {
+  if (window.toastLogForWait) return;
+  window.toastLogForWait = [];
+  new MutationObserver((records) => {
+    for (const record of records) {
+      for (const node of record.addedNodes) {
+        if (node.nodeType === 1 && node.classList.contains('toast')) window.toastLogForWait.push(node.textContent);
+      }
+    }
+  }).observe(document, { childList: true, subtree: true });
+}
