@@ -201,12 +201,13 @@ const ScheduleChanges = (() => {
 
     class ComparisonFileError extends Error {}
 
-    // A list read from a file is one of records: objects with a CRN and a time of a start and an end.
+    // A list read from a file is one of records: objects with a CRN (a number typed into a file by hand
+    // counts as its text) and a time of a start and an end.
     function isRecordList(value) {
+        const isText = (field) => typeof field === 'string' || typeof field === 'number';
         return Array.isArray(value) && value.every((item) => item !== null && typeof item === 'object'
-            && !Array.isArray(item) && typeof item.crn === 'string'
-            && item.time !== null && typeof item.time === 'object'
-            && typeof item.time.start === 'string' && typeof item.time.end === 'string');
+            && !Array.isArray(item) && isText(item.crn)
+            && item.time !== null && typeof item.time === 'object' && isText(item.time.start) && isText(item.time.end));
     }
 
     const DATA_LINE = 'const courses = ';
