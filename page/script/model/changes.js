@@ -18,13 +18,14 @@ const ScheduleChanges = (() => {
     // Two clock texts are one time when both are readable and fall on the same minute ("9:05AM" and
     // "09:05AM"); texts without a clock time are compared as trimmed text.
     function sameTime(a, b) {
+        if (a === b) return true;
         const first = readableMinutes(a);
         const second = readableMinutes(b);
         if (first !== null && second !== null) return first === second;
         return trimmed(a) === trimmed(b);
     }
 
-    const sameText = (a, b) => trimmed(a) === trimmed(b);
+    const sameText = (a, b) => a === b || trimmed(a) === trimmed(b);
     const timeOf = (course) => course.time || {};
 
     // The fields of the course file that a comparison looks at, in the course file's order: `value` reads

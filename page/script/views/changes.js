@@ -24,12 +24,12 @@ const ChangesView = (() => {
 
     const baseName = () => base.name ?? SCRAPED_NAME;
 
-    // A changed working list makes the comparison stale. The marks follow at once while they show; the
-    // editor's own listener redraws the edit calendar after this one, so it draws them as they now are.
+    // A changed working list makes the comparison stale. The marks follow at once while they show (the
+    // editor's own listener redraws the edit calendar after this one, so it draws them as they now are).
     PageState.subscribe('workingList', () => {
         comparison = null;
         marks = null;
-        if (showMarks) redrawMainGridIfMarksChanged();
+        if (showMarks) remarkGrids();
         if (PageState.activeTab === 'changes') display();
     });
 
@@ -67,31 +67,35 @@ const ChangesView = (() => {
     }
 
     function markBlock(block, course, grid) {
-        const mark = blockMark(course, grid);
-        if (!mark) return;
-        block.classList.add(`diff-${mark.kind}`);
-        block.setAttribute('aria-description', mark.description);
+        remarkBlock(block, blockMark(course, grid));
     }
 
-    let shownMainMarks = null;
-
-    let ownIndex = null;
-
-    // Names the marks the main grid shows: which of the page's records carry which mark, and since what.
-    function mainMarksText() {
-        if (!showMarks) return '';
-        if (!ownIndex) ownIndex = new Map(courses.map((course, index) => [course, index]));
-        const marked = [...currentMarks().main].map(([course, kind]) => `${ownIndex.get(course)}${kind[0]}`);
-        return JSON.stringify([baseName(), marked.sort()]);
+    // Brings the marks of the blocks both grids show now to the comparison as it is, in place: a change of
+    // the working list, the setting or "before" touches the few blocks whose mark changed instead of
+    // drawing thousands again. A block keeps the key it was drawn with, so the grid's next drawing builds
+    // any block whose mark has changed since anew, as it does for any other change of its marks.
+    function remarkGrids() {
+        for (const [grid, prefix] of [['main', ''], ['edit', 'edit-']]) {
+            for (const day of Clock.DAY_IDS) {
+                const column = document.getElementById(prefix + day);
+                if (!column) continue;
+                for (const block of column.children) {
+                    const course = WeekGrid.courseOf(block);
+                    if (course) remarkBlock(block, blockMark(course, grid));
+                }
+            }
+        }
     }
 
-    // The main grid shows the page's own records, which no edit changes; it is redrawn only when the
-    // marks on them differ from those it shows.
-    function redrawMainGridIfMarksChanged() {
-        const text = mainMarksText();
-        if (text === shownMainMarks) return;
-        shownMainMarks = text;
-        renderCoursesFiltered(Filters.mainGridCourses());
+    function remarkBlock(block, mark) {
+        const description = mark ? mark.description : null;
+        if (block.getAttribute('aria-description') === description) return;
+        block.classList.remove('diff-added', 'diff-changed');
+        block.removeAttribute('aria-description');
+        if (mark) {
+            block.classList.add(`diff-${mark.kind}`);
+            block.setAttribute('aria-description', description);
+        }
     }
 
     function readShowMarks() {
@@ -110,8 +114,7 @@ const ChangesView = (() => {
             console.warn('The calendar marks setting could not be kept in storage:', error);
         }
         document.getElementById('showChangesToggle').checked = showMarks;
-        redrawMainGridIfMarksChanged();
-        if (PageState.activeTab === 'edit-schedule') renderEditCalendar();
+        remarkGrids();
     }
 
     // ---- The tab ----
@@ -241,7 +244,7 @@ const ChangesView = (() => {
         base = next;
         comparison = null;
         marks = null;
-        if (showMarks) redrawMainGridIfMarksChanged();
+        if (showMarks) remarkGrids();
         display();
     }
 
