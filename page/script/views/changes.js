@@ -6,6 +6,9 @@ const ChangesView = (() => {
     const SCRAPED_NAME = 'the scraped schedule';
     // Pages carry a base64 copy of themselves, so a large schedule's page runs to several megabytes.
     const PAGE_FILE_MAX_BYTES = 64 * 1024 * 1024;
+    // A long list shows its first screenful at once (see LongList): a card stands as tall as eight course
+    // lines of a conflict card, so about ten cards of each section come first and the rest in idle moments.
+    const CARD_WEIGHT = 8;
     const SECTIONS = Object.freeze([
         { kind: 'added', list: 'changesAddedList', count: 'changesAddedCount', records: (result) => result.added },
         { kind: 'removed', list: 'changesRemovedList', count: 'changesRemovedCount', records: (result) => result.removed },
@@ -146,7 +149,7 @@ const ChangesView = (() => {
             document.getElementById(section.count).textContent = String(items.length);
             LongList.render(document.getElementById(section.list), {
                 items,
-                weigh: (item) => (section.kind === 'changed' ? 1 + item.fields.length : 1),
+                weigh: (item) => CARD_WEIGHT + (section.kind === 'changed' ? item.fields.length : 0),
                 build: (item) => (section.kind === 'changed' ? changedCard(item) : courseCard(section.kind, item)),
                 key: (item) => JSON.stringify(section.kind === 'changed' ? [item.after, item.fields] : item),
                 tail: items.length === 0 ? [buildElement('p', { className: 'changes-empty', text: 'None' })] : [],
