@@ -11,6 +11,7 @@ import {
 } from './support/edit.mjs';
 import { recordToasts, shownToasts } from './support/toasts.mjs';
 import { assertNoPageErrors } from './support/view.mjs';
+import AxeBuilder from '@axe-core/playwright';
 import { zip } from '../model/support/zip.mjs';
 import { hostileCourses } from '../model/support/fixtures.mjs';
 
@@ -297,6 +298,15 @@ describe('marks on the calendars', () => {
     await page.waitForFunction(() => document.getElementById('changesSides').textContent.startsWith('Comparing plan.json'));
     assert.deepEqual((await marks(page, '')).map((mark) => mark.description),
       ['changed since plan.json', 'added since plan.json']);
+
+    // Cards and marks add nothing a screen reader or keyboard user would stumble on.
+    const serious = async () => (await new AxeBuilder({ page }).analyze()).violations
+      .filter((violation) => violation.impact === 'serious' || violation.impact === 'critical').map((violation) => violation.id);
+    const found = { changes: await serious() };
+    await page.click('#allCoursesTabBtn');
+    found['all-courses'] = await serious();
+    await openChangesTab(page);
+    assert.deepEqual(found, { changes: [], 'all-courses': [] });
 
     await page.uncheck('#showChangesToggle');
     assert.deepEqual(await marks(page, ''), []);
