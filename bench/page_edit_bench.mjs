@@ -3,7 +3,8 @@
 // and ignoring one edit-mode conflict, each from the click event to the next frame; importing a 3,000-row
 // CSV (script and layout, leaving out the import's fixed pause); the 3,000/300 ratios; the JavaScript heap
 // and element count with the edit tab open; then the .xlsx export and import of 3,000 courses against the
-// CSV's. Medians of the runs.
+// CSV's; and the Changes tab with a tenth of the courses changed (at 3,000: 300 changes), opened, and
+// reopened after one save with its marks on the calendars. Medians of the runs.
 // usage: node bench/page_edit_bench.mjs [runs, at least 5; default 7]   (after ./test.sh has built the tools)
 import {
   SIZES, INSTRUCTORS, ROOMS, runsFromArguments, schedule, launchBrowser, makePage, openBenchPage,
@@ -83,6 +84,49 @@ async function measure(browser, size, csv) {
   return { times, withEditTab, groups };
 }
 
+// A working list a tenth of whose courses differ from the page's own: a third of those moved to another
+// room, a third deleted, a third new copies, as a restore of kept edits would bring it.
+function changeTenth() {
+  const list = JSON.parse(JSON.stringify(courses));
+  const share = Math.floor(list.length / 30);
+  for (let i = 0; i < share; i++) list[i * 10].room = `${list[i * 10].room}A`;
+  const removed = new Set(Array.from({ length: share }, (_, i) => list[i * 10 + 5].crn));
+  const kept = list.filter((course) => !removed.has(course.crn));
+  for (let i = 0; i < share; i++) kept.push({ ...list[i * 10 + 3], crn: String(90000 + i), section: '99' });
+  PageState.replaceWorkingList(kept, new Set(kept.slice(-share).map((course) => course.crn)), { reason: 'restore' });
+  return ScheduleChanges.summaryText(ScheduleChanges.compareSchedules(courses, kept));
+}
+
+// The Changes tab of a list with a tenth of its courses changed: opening it, and after one save in the
+// editor with the marks shown on both calendars (the comparison, the main grid's marks and the edit
+// calendar follow the save), reopening it.
+async function measureChanges(browser, size) {
+  const { context, page, errors } = await openBenchPage(browser, makePage(schedule(size)));
+  const summary = await page.evaluate(changeTenth);
+  const samples = {};
+  const sample = async (name, time) => { (samples[name] ??= []).push(await time); };
+  for (let run = 0; run < RUNS; run++) {
+    await sample('opening the Changes tab', timedClick(page, findTab, 'changes'));
+    await plainClick(page, '.tab-btn[data-tab="all-courses"]');
+    await settle(page);
+  }
+  await plainClick(page, '.tab-btn[data-tab="changes"]');
+  await page.check('#showChangesToggle');
+  await plainClick(page, '.tab-btn[data-tab="edit-schedule"]');
+  await settle(page);
+  for (let run = 0; run < RUNS; run++) {
+    await page.evaluate((index) => document.querySelectorAll('#edit-wednesday .course-block')[index].click(), run);
+    await page.fill('#editTitle', `Saved in run ${run}`);
+    await sample('saving one course, changes marked', timedClick(page, findSave));
+    await sample('reopening Changes after one save', timedClick(page, findTab, 'changes'));
+    await plainClick(page, '.tab-btn[data-tab="edit-schedule"]');
+    await settle(page);
+  }
+  await context.close();
+  if (errors.length > 0) throw errors[0];
+  return { summary, times: Object.fromEntries(Object.entries(samples).map(([name, values]) => [name, median(values)])) };
+}
+
 // Spreadsheet exchange of 3,000 courses: the .xlsx export (workbook and download), the file read into
 // records, and the whole import (read, records, and the edit tab rebuilt), each against the schedule CSV
 // of the same list in the same page.
@@ -131,7 +175,12 @@ const browser = await launchBrowser();
 const results = {};
 try {
   const csv = csvOf(schedule(3000));
-  for (const size of SIZES) results[size] = await measure(browser, size, csv);
+  for (const size of SIZES) {
+    results[size] = await measure(browser, size, csv);
+    const changes = await measureChanges(browser, size);
+    Object.assign(results[size].times, changes.times);
+    results[size].changes = changes.summary;
+  }
   await measureSpreadsheet(browser, 3000);
 } finally {
   await browser.close();
@@ -139,7 +188,9 @@ try {
 
 const bySize = (pick) => Object.fromEntries(SIZES.map((size) => [size, pick(results[size])]));
 console.log(`Edit tab of the calendar page: ${INSTRUCTORS} instructors, ${ROOMS} rooms; median of ${RUNS} runs`);
-for (const size of SIZES) console.log(`  ${size} courses: ${results[size].groups} edit-mode conflict groups`);
+for (const size of SIZES) {
+  console.log(`  ${size} courses: ${results[size].groups} edit-mode conflict groups; changes: ${results[size].changes}`);
+}
 console.log();
 printTable('Interactions, from the click event to the next frame (target at 3,000: <= 100 ms)',
   Object.keys(results[3000].times).map((name) => [name, bySize((r) => r.times[name]),

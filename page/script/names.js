@@ -22,6 +22,8 @@ function switchTab(tabName) {
         detectAndDisplayRoomConflicts();
     } else if (tabName === 'edit-schedule') {
         initializeEditMode();
+    } else if (tabName === 'changes') {
+        displayChanges();
     }
 }
 
@@ -362,4 +364,26 @@ function exportMainGridICalendar() {
 
 function exportInstructorICalendar(name) {
     ICalendarExport.exportInstructorICalendar(name);
+}
+
+// ---- Changes ----
+
+function displayChanges() {
+    ChangesView.display();
+}
+
+function handleCompareFile(event) {
+    ChangesView.handleCompareFile(event);
+}
+
+function compareWithScrapedSchedule() {
+    ChangesView.compareWithScrapedSchedule();
+}
+
+function setShowChangesOnCalendar(on) {
+    ChangesView.setShowMarks(on);
+}
+
+function exportChanges() {
+    ChangesView.exportChanges();
 }

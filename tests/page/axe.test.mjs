@@ -18,10 +18,10 @@ async function seriousViolations(page) {
 }
 
 describe('axe-core', () => {
-  test('no serious or critical violations on the four tabs and with either dialog open', async (t) => {
+  test('no serious or critical violations on the five tabs and with either dialog open', async (t) => {
     const { page, errors } = await openCourses(t, browser, records);
     const found = {};
-    for (const tab of ['all-courses', 'planning-mode', 'room-conflicts', 'edit-schedule']) {
+    for (const tab of ['all-courses', 'planning-mode', 'room-conflicts', 'edit-schedule', 'changes']) {
       await page.click(`.tab-btn[data-tab="${tab}"]`);
       found[tab] = await seriousViolations(page);
     }
@@ -35,7 +35,7 @@ describe('axe-core', () => {
     await page.locator('#editModal').waitFor({ state: 'visible' });
     found.editor = await seriousViolations(page);
     assert.deepEqual(found, {
-      'all-courses': [], 'planning-mode': [], 'room-conflicts': [], 'edit-schedule': [], details: [], editor: [],
+      'all-courses': [], 'planning-mode': [], 'room-conflicts': [], 'edit-schedule': [], changes: [], details: [], editor: [],
     });
     assertNoPageErrors(errors);
   });

@@ -70,7 +70,7 @@ test('title, header and footer carry the generated texts', async () => {
   assert.deepEqual(layout, { footerOutside: true, scriptInside: true, scriptAfterDialogs: true });
 });
 
-test('the four tabs, with only All Courses shown at load', async () => {
+test('the five tabs, with only All Courses shown at load', async () => {
   const tabs = await page.$$eval('.tabs-container .tab-btn', (buttons) => buttons.map((b) => ({
     text: b.textContent.trim(), tab: b.dataset.tab, active: b.classList.contains('active'),
   })));
@@ -79,6 +79,7 @@ test('the four tabs, with only All Courses shown at load', async () => {
     { text: '📋 Class List', tab: 'planning-mode', active: false },
     { text: '⚠️ Room Conflicts', tab: 'room-conflicts', active: false },
     { text: '✏️ Edit Schedule', tab: 'edit-schedule', active: false },
+    { text: '📝 Changes', tab: 'changes', active: false },
   ]);
   const shown = await page.$$eval('.tab-content', (panels) => panels
     .filter((panel) => getComputedStyle(panel).display !== 'none').map((panel) => panel.id));

@@ -88,7 +88,7 @@ const EditMode = (() => {
         hourLines: false,
         renderBlock: (...args) => renderEditCourseBlock(...args),
         open: (course) => openEditCourseModal(course),
-        blockMarks: (course) => isEditedCourse(course),
+        blockMarks: (course) => [isEditedCourse(course), ChangesView.blockMark(course, 'edit')],
     });
 
     // Whether a course's block in the edit calendar carries the modified mark.
@@ -132,6 +132,7 @@ const EditMode = (() => {
         // Marked as it is now: every change to the marks redraws the edit calendar.
         const edited = isEditedCourse(course);
         if (edited) block.classList.add('edited');
+        ChangesView.markBlock(block, course, 'edit');
         WeekGrid.appendCourseBlock(fragment, block, course, () => editBlockTooltip(course, edited));
     }
 

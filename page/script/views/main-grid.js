@@ -9,7 +9,8 @@ const MainGrid = (() => {
         hourLines: true,
         renderBlock: (...args) => renderCourseBlock(...args),
         open: (course) => showModal(course),
-        blockMarks: (course) => [RoomConflictReport.isMarked(course), InstructorConflictReport.isMarked(course)],
+        blockMarks: (course) => [RoomConflictReport.isMarked(course), InstructorConflictReport.isMarked(course),
+            ChangesView.blockMark(course, 'main')],
         // The page's own records never change, so a block's record needs no key of its own.
         recordKey: () => '',
     });
@@ -49,6 +50,7 @@ const MainGrid = (() => {
         const block = WeekGrid.courseBlockElement(course, topPosition, height, column, widthPercent);
         if (RoomConflictReport.isMarked(course)) block.classList.add('conflict-indicator');
         if (InstructorConflictReport.isMarked(course)) block.classList.add('instructor-conflict-indicator');
+        ChangesView.markBlock(block, course, 'main');
         WeekGrid.appendCourseBlock(fragment, block, course, () => mainBlockTooltip(course));
     }
 

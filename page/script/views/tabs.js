@@ -1,5 +1,8 @@
-// The tab list: marking the chosen tab, showing its panel alone, and the main filter bar on every tab but Edit Schedule.
+// The tab list: marking the chosen tab, showing its panel alone, and the main filter bar on the tabs that show the page's own courses.
 const Tabs = (() => {
+    // Tabs with filters of their own, or none: the main filter bar has no part in them.
+    const WITHOUT_FILTER_BAR = new Set(['edit-schedule', 'changes']);
+
     function show(tabName) {
         PageState.setActiveTab(tabName);
         // The selected tab is also the tab list's one stop in the Tab order.
@@ -15,7 +18,7 @@ const Tabs = (() => {
         const panel = document.getElementById(`${tabName}-tab`);
         if (panel) panel.style.display = 'block';
         const filterBar = document.getElementById('mainCalendarFilters');
-        if (filterBar) filterBar.style.display = tabName === 'edit-schedule' ? 'none' : 'flex';
+        if (filterBar) filterBar.style.display = WITHOUT_FILTER_BAR.has(tabName) ? 'none' : 'flex';
     }
 
     function buttons() {
