@@ -74,7 +74,7 @@ const RoomConflictReport = (() => {
                     : '✅ No room conflicts detected for assigned rooms.',
             }));
             PageState.settleRevealedConflicts('room', false);
-            LongList.render(container, { head, items: [], build: null });
+            LongList.render(container, { head, entries: [] });
             return;
         }
 
