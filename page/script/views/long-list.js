@@ -256,9 +256,11 @@ const LongList = (() => {
         if (list) buildThrough(container, list.entries.length - 1);
     }
 
-    // Every list on the page whole, as printing needs.
+    // Every list the open tab shows whole, as printing needs; lists on hidden tabs are not printed.
     function finishAll() {
-        for (const container of shownLists.keys()) finish(container);
+        for (const container of shownLists.keys()) {
+            if (container.getClientRects().length > 0) finish(container);
+        }
     }
 
     // The container is no longer a list (other code fills it).
