@@ -162,15 +162,21 @@ export async function memory(page, cdp) {
   return { heap: usedSize, elements };
 }
 
-// The floor: a bare page that draws the same blocks the calendar drew (place, colour and three lines of
-// text each), and nothing else. Returns its path.
+// The floor: a bare page that draws every meeting the calendar shows as a block of its own (place, colour
+// and three lines of text each), as the grid laid them out before crowded groups became "+N more": each
+// member of a side-by-side group of n at 1/n of the day. Nothing else. Returns its path and block count.
 export async function writeFloorPage(page, name) {
   const blocks = await page.evaluate(() => {
-    const columns = [...document.querySelectorAll('.calendar-body .day-column')].slice(0, 5);
-    return columns.map((column) => [...column.querySelectorAll('.course-block')].map((block) => [
-      block.style.top, block.style.height, block.style.left, block.style.width, block.style.background,
-      ...[...block.children].slice(0, 3).map((line) => line.textContent),
-    ]));
+    const { textOf } = Texts;
+    const firstMinute = WeekGrid.hoursFor(courses).first * 60;
+    const days = WeekLayout.meetingsByDay(Filters.mainGridCourses());
+    return Clock.DAY_IDS.map((day) => WeekLayout.groupsOfDay(days[day]).flatMap((group) => group.map((meeting, slot) => {
+      const share = 100 / group.length;
+      const { course } = meeting;
+      return [`${meeting.start - firstMinute}px`, `${meeting.end - meeting.start}px`, `${slot * share}%`,
+        `calc(${share}% - 4px)`, PageState.instructorColor(course.instructor), textOf(course.course_number),
+        textOf(course.title), textOf((course.time || {}).start)];
+    })));
   });
   const template = readFileSync(path.join(here, 'floor_page.html'), 'utf8');
   const file = path.join(workDir, `${name}.html`);
@@ -216,8 +222,14 @@ export function printTable(title, rows, { unit = 'ms', digits = 1 } = {}) {
   for (const [label, values, target] of rows) {
     const small = values[300];
     const large = values[3000];
-    const format = (value) => (unit === 'MB' ? (value / 1048576).toFixed(digits) : value.toFixed(digits));
-    console.log(`${label.padEnd(40)}${cell(`${format(small)} ${unit}`, 11)}${cell(`${format(large)} ${unit}`, 11)}`
-      + `${cell(`${(large / small).toFixed(1)}x`, 10)}${cell(target ?? '', 10)}`);
+    // A figure a size does not have (no "+N more" block among 300 courses) prints as n/a.
+    const known = (value) => typeof value === 'number' && Number.isFinite(value);
+    const format = (value) => {
+      if (!known(value)) return 'n/a';
+      return `${unit === 'MB' ? (value / 1048576).toFixed(digits) : value.toFixed(digits)} ${unit}`;
+    };
+    const ratio = known(small) && known(large) ? `${(large / small).toFixed(1)}x` : 'n/a';
+    console.log(`${label.padEnd(40)}${cell(format(small), 11)}${cell(format(large), 11)}`
+      + `${cell(ratio, 10)}${cell(target ?? '', 10)}`);
   }
 }

@@ -1,10 +1,11 @@
 // Edit-tab benchmark of the calendar page at 300 and 3,000 courses (30 instructors, 44 rooms), in one
-// headless Chromium run: switching to Edit Schedule and back, opening the course editor, saving one course
-// and ignoring one edit-mode conflict, each from the click event to the next frame; importing a 3,000-row
-// CSV (script and layout, leaving out the import's fixed pause); the 3,000/300 ratios; the JavaScript heap
-// and element count with the edit tab open; then the .xlsx export and import of 3,000 courses against the
-// CSV's; and the Changes tab with a tenth of the courses changed (at 3,000: 300 changes), opened, and
-// reopened after one save with its marks on the calendars. Medians of the runs.
+// headless Chromium run: switching to Edit Schedule and back, opening the course editor, saving one course,
+// ignoring one edit-mode conflict and opening a "+N more" list of the edit calendar, each from the click
+// event to the next frame; importing a 3,000-row CSV (script and layout, leaving out the import's fixed
+// pause); the 3,000/300 ratios; the JavaScript heap with the edit tab open and the element count after load
+// and with the edit tab open; then the .xlsx export and import of 3,000 courses against the CSV's; and the
+// Changes tab with a tenth of the courses changed (at 3,000: 300 changes), opened, and reopened after one
+// save with its marks on the calendars. Medians of the runs.
 // usage: node bench/page_edit_bench.mjs [runs, at least 5; default 7]   (after ./test.sh has built the tools)
 import {
   SIZES, INSTRUCTORS, ROOMS, runsFromArguments, schedule, launchBrowser, makePage, openBenchPage,
@@ -14,7 +15,9 @@ import {
 const RUNS = runsFromArguments();
 
 const findTab = (name) => document.querySelector(`.tab-btn[data-tab="${name}"]`);
-const findEditBlock = (index) => document.querySelectorAll('#edit-wednesday .course-block')[index];
+const findEditBlock = (index) => document.querySelectorAll('#edit-wednesday .course-block:not(.more-block)')[index];
+const findEditMoreBlock = () => document.querySelector('#edit-wednesday .more-block');
+const findCloseMore = () => document.querySelector('#moreModal .close-btn');
 const findSave = () => document.querySelector('#editCourseForm button[type="submit"]');
 const findIgnoreButton = () => [...document.querySelectorAll('#editConflictsContent .conflict-group')]
   .find((card) => !card.classList.contains('conflict-hidden'))?.querySelector('.conflict-ignore-btn');
@@ -56,6 +59,7 @@ function timeImport({ which, text }) {
 
 async function measure(browser, size, csv) {
   const { context, page, errors, cdp } = await openBenchPage(browser, makePage(schedule(size)));
+  const afterLoad = await memory(page, cdp);
   const samples = {};
   const sample = async (name, time) => { (samples[name] ??= []).push(await time); };
   for (let run = 0; run < RUNS; run++) {
@@ -72,6 +76,10 @@ async function measure(browser, size, csv) {
     await sample('ignoring one edit-mode conflict', timedClick(page, findIgnoreButton));
     await page.evaluate(() => resetEditIgnoredConflicts());
     await settle(page);
+    if (await page.evaluate(() => document.querySelector('#edit-wednesday .more-block') !== null)) {
+      await sample('opening a "+N more" list', timedClick(page, findEditMoreBlock));
+      await sample('closing a "+N more" list', timedClick(page, findCloseMore));
+    }
   }
   const groups = await page.evaluate(() => detectEditModeConflicts().length);
   for (let run = 0; run < RUNS; run++) {
@@ -81,7 +89,7 @@ async function measure(browser, size, csv) {
   await context.close();
   if (errors.length > 0) throw errors[0];
   const times = Object.fromEntries(Object.entries(samples).map(([name, values]) => [name, median(values)]));
-  return { times, withEditTab, groups };
+  return { times, afterLoad, withEditTab, groups };
 }
 
 // A working list a tenth of whose courses differ from the page's own: a third of those moved to another
@@ -194,8 +202,10 @@ for (const size of SIZES) {
 console.log();
 printTable('Interactions, from the click event to the next frame (target at 3,000: <= 100 ms)',
   Object.keys(results[3000].times).map((name) => [name, bySize((r) => r.times[name]),
-    name.startsWith('import') ? '' : '<= 12x']));
+    name.startsWith('import') ? '' : '<= 4x']));
 console.log();
 printTable('JavaScript heap with the edit tab open', [['heap in use', bySize((r) => r.withEditTab.heap)]], { unit: 'MB' });
-printTable('Elements with the edit tab open', [['elements', bySize((r) => r.withEditTab.elements)]],
-  { unit: '', digits: 0 });
+printTable('Elements in the document (target at 3,000: <= 3x the figure at 300)', [
+  ['after load', bySize((r) => r.afterLoad.elements), '<= 3x'],
+  ['with the edit tab open', bySize((r) => r.withEditTab.elements), '<= 3x'],
+], { unit: '', digits: 0 });

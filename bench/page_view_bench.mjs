@@ -1,9 +1,10 @@
 // View benchmark of the calendar page at 300 and 3,000 courses (30 instructors, 44 rooms), in one headless
 // Chromium run: the first frame from navigation start next to the bare-block floor page (bench/floor_page.html)
-// drawing the same blocks, and that page's redraw when every block moves; every view interaction from the
-// click event to the next frame, the 3,000/300 ratios, and the JavaScript heap and element count after load;
-// then the instructor conflict detection against an all-pairs comparison, and the teaching load and the free
-// rooms of one course. Medians of the runs.
+// drawing every meeting as a block, and that page's redraw when every block moves; every view interaction
+// from the click event to the next frame (opening and closing a "+N more" list among them), the 3,000/300
+// ratios, the JavaScript heap and element count after load, and the element count with each list tab open;
+// then the instructor conflict detection against an all-pairs comparison, and the teaching load and the
+// free rooms of one course. Medians of the runs.
 // usage: node bench/page_view_bench.mjs [runs, at least 5; default 7]   (after ./test.sh has built the tools)
 import {
   SIZES, INSTRUCTORS, ROOMS, runsFromArguments, schedule, launchBrowser, makePage, openBenchPage,
@@ -20,8 +21,10 @@ const findLevelItem = (index) => document.querySelectorAll('#levelDropdown .inst
 const findInstructorBox = () => document.querySelectorAll('#instructorList input[type="checkbox"]')[1];
 const findSelectAll = () => document.querySelector('#instructorDropdown .dropdown-action-btn');
 const findTab = (name) => document.querySelector(`.tab-btn[data-tab="${name}"]`);
-const findBlock = () => document.querySelectorAll('#tuesday .course-block')[7];
+const findBlock = () => document.querySelectorAll('#tuesday .course-block:not(.more-block)')[7];
 const findCloseDetails = () => document.querySelector('#modal .close-btn');
+const findMoreBlock = () => document.querySelector('#tuesday .more-block');
+const findCloseMore = () => document.querySelector('#moreModal .close-btn');
 const findIgnoreButton = () => [...document.querySelectorAll('#conflictsContent .conflict-group')]
   .find((card) => !card.classList.contains('conflict-hidden'))?.querySelector('.conflict-ignore-btn');
 
@@ -30,7 +33,10 @@ async function measure(browser, size) {
   const { context, page, errors, cdp } = await openBenchPage(browser, file);
   const floor = await writeFloorPage(page, `floor-${size}`);
   const floorView = await openBenchPage(browser, floor.file);
-  const shape = await page.evaluate(() => ({ blocks: document.querySelectorAll('#all-courses-tab .course-block').length }));
+  const shape = await page.evaluate(() => ({
+    blocks: document.querySelectorAll('#all-courses-tab .course-block').length,
+    more: document.querySelectorAll('#all-courses-tab .more-block').length,
+  }));
   const afterLoad = await memory(page, cdp);
 
   const pageFrames = [];
@@ -49,7 +55,10 @@ async function measure(browser, size) {
   // Each run takes one sample of every interaction; several are measured in one pass because each
   // undoes the one before it (a day and Show All Days, a tick and Select All, the tabs in turn).
   const samples = {};
-  const sample = async (name, time) => { (samples[name] ??= []).push(await time); };
+  const sample = async (name, time) => {
+    if (process.env.BENCH_PROGRESS) console.error(`${size}: ${name}`);
+    (samples[name] ??= []).push(await time);
+  };
   for (let run = 0; run < RUNS; run++) {
     await sample('day filter (Wednesday only)', timedClick(page, findDayHeader));
     await sample('Show All Days', timedClick(page, findShowAllDays));
@@ -67,6 +76,16 @@ async function measure(browser, size) {
     await sample('back to All Courses', timedClick(page, findTab, 'all-courses'));
     await sample('opening the details dialog', timedClick(page, findBlock));
     await sample('closing the details dialog', timedClick(page, findCloseDetails));
+    if (shape.more > 0) {
+      await sample('opening a "+N more" list', timedClick(page, findMoreBlock));
+      await sample('closing a "+N more" list', timedClick(page, findCloseMore));
+    }
+  }
+  // What each list tab holds in the document once open, and the grid after coming back.
+  const elements = { afterLoad: afterLoad.elements };
+  for (const [tab, name] of [['planning-mode', 'classList'], ['room-conflicts', 'roomConflicts'], ['all-courses', 'back']]) {
+    await plainClick(page, `.tab-btn[data-tab="${tab}"]`);
+    elements[name] = (await memory(page, cdp)).elements;
   }
   const times = Object.fromEntries(Object.entries(samples).map(([name, values]) => [name, median(values)]));
   const groups = await page.evaluate(() => roomConflicts.length);
@@ -75,6 +94,7 @@ async function measure(browser, size) {
   if (errors.length > 0) throw errors[0];
   return {
     shape: { ...shape, groups, floorBlocks: floor.blocks },
+    elements,
     firstFrame: median(pageFrames),
     floor: median(floorFrames),
     floorMoves,
@@ -94,21 +114,22 @@ try {
 const bySize = (pick) => Object.fromEntries(SIZES.map((size) => [size, pick(results[size])]));
 console.log(`Calendar page views: ${INSTRUCTORS} instructors, ${ROOMS} rooms; median of ${RUNS} runs`);
 for (const size of SIZES) {
-  const { blocks, groups, floorBlocks } = results[size].shape;
-  console.log(`  ${size} courses: ${blocks} blocks (floor page ${floorBlocks}), ${groups} room conflict groups`);
+  const { blocks, more, groups, floorBlocks } = results[size].shape;
+  console.log(`  ${size} courses: ${blocks} blocks of which ${more} "+N more" (floor page ${floorBlocks} meetings), `
+    + `${groups} room conflict groups`);
 }
 console.log();
 printTable('First frame after load, from navigation start', [
-  ['calendar page', bySize((r) => r.firstFrame), '<= 12x'],
+  ['calendar page', bySize((r) => r.firstFrame), '<= 4x'],
   ['bare-block floor page', bySize((r) => r.floor)],
 ]);
 for (const size of SIZES) {
   const ratio = results[size].firstFrame / results[size].floor;
-  console.log(`  calendar/floor at ${size}: ${ratio.toFixed(2)}x${size === 3000 ? ' (target <= 1.5x)' : ''}`);
+  console.log(`  calendar/floor at ${size}: ${ratio.toFixed(2)}x${size === 3000 ? ' (target <= 1.0x)' : ''}`);
 }
 console.log();
 printTable('Interactions, from the click event to the next frame (target at 3,000: <= 100 ms)',
-  Object.keys(results[3000].times).map((name) => [name, bySize((r) => r.times[name]), '<= 12x']));
+  Object.keys(results[3000].times).map((name) => [name, bySize((r) => r.times[name]), '<= 4x']));
 // What the browser needs to lay out and paint the same blocks once all of them have moved, as they do
 // when a filter shifts the side-by-side slots: the least any such redraw can cost.
 printTable('Bare-block floor page, from the change to the next frame', [
@@ -116,7 +137,12 @@ printTable('Bare-block floor page, from the change to the next frame', [
 ]);
 console.log();
 printTable('JavaScript heap after load', [['heap in use', bySize((r) => r.afterLoad.heap)]], { unit: 'MB' });
-printTable('Elements after load', [['elements', bySize((r) => r.afterLoad.elements)]], { unit: '', digits: 0 });
+printTable('Elements in the document (target at 3,000: <= 3x the figure at 300)', [
+  ['after load', bySize((r) => r.elements.afterLoad), '<= 3x'],
+  ['with the Class List open', bySize((r) => r.elements.classList), '<= 3x'],
+  ['with Room Conflicts open', bySize((r) => r.elements.roomConflicts), '<= 3x'],
+  ['back on All Courses', bySize((r) => r.elements.back), '<= 3x'],
+], { unit: '', digits: 0 });
 
 const ms = (value) => `${value.toFixed(1)} ms`.padStart(10);
 

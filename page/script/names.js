@@ -14,16 +14,18 @@ function getInstructorColor(instructor) {
 }
 
 function switchTab(tabName) {
+    // A tab's loader runs when the tab is first chosen, again once the state it shows has changed, and
+    // whenever the open tab is chosen again.
+    const again = PageState.activeTab === tabName;
     Tabs.show(tabName);
-    // Each tab's loader runs every time the tab is chosen, also when it is already open.
     if (tabName === 'planning-mode') {
-        generatePlanningMode();
+        Tabs.load(tabName, () => generatePlanningMode(), again);
     } else if (tabName === 'room-conflicts') {
-        detectAndDisplayRoomConflicts();
+        Tabs.load(tabName, () => detectAndDisplayRoomConflicts(), again);
     } else if (tabName === 'edit-schedule') {
-        initializeEditMode();
+        Tabs.load(tabName, () => initializeEditMode(), again);
     } else if (tabName === 'changes') {
-        displayChanges();
+        Tabs.load(tabName, () => displayChanges(), again);
     }
 }
 
@@ -71,6 +73,10 @@ function showModal(course) {
 
 function closeModal() {
     MainGrid.closeModal();
+}
+
+function closeMoreModal() {
+    MoreList.close();
 }
 
 function expandDays(days) {

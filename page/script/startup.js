@@ -16,6 +16,7 @@ PageState.subscribe('workingList', ({ reason }) => {
     populateEditRoomDropdown();
     renderEditCalendar();
     displayEditModeConflicts();
+    Tabs.keepDrawn('edit-schedule');
 });
 
 // An ignore list's change redraws its conflict list, and for the page's own conflicts the grid's marks;

@@ -34,8 +34,10 @@ const fixture = () => [
   course({ crn: '20108', course_num: '3000', title: 'Climate', days: 'F', start: '01:00PM', end: '02:15PM', instructor: 'Hill, H' }),
 ];
 
-// What the tab shows: the two sides, the summary, the no-changes note, and the cards of each section.
+// What the tab shows: the two sides, the summary, the no-changes note, and the cards of each section
+// (every card: the lists build the rest as a print would, not only what a screen shows).
 const changesView = (page) => page.evaluate(() => {
+  LongList.finishAll();
   const cards = (kind) => [...document.querySelectorAll(`.change-${kind}`)].map((card) => ({
     crn: card.dataset.crn,
     fields: [...card.querySelectorAll('.change-field')].map((row) => [row.dataset.field, row.textContent]),

@@ -300,13 +300,23 @@ test('duplicate takes the largest numeric CRN plus one and the section plus ten'
 // must exist before the calendar draws its block, and only a save rebuilds the suggestions.
 const REFRESH_STEPS = ['updateEditCount', 'populateEditInstructorFilter', 'populateEditRoomDropdown',
   'renderEditCalendar', 'displayEditModeConflicts'];
+const ENTERING_STEPS = ['populateTimePickers', 'populateInstructorDatalist', 'populateEditInstructorFilter',
+  'populateEditRoomDropdown', 'renderEditCalendar', 'displayEditModeConflicts', 'updateEditCount'];
 const REFRESH_CASES = [
   {
-    name: 'entering the tab',
+    // Nothing changed since the tab was drawn: showing it again builds nothing.
+    name: 'entering the tab again',
     act: (page) => page.click('.tab-btn[data-tab="room-conflicts"]').then(() => openEditTab(page)),
-    calls: ['populateTimePickers', 'populateInstructorDatalist', 'populateEditInstructorFilter', 'populateEditRoomDropdown',
-      'renderEditCalendar', 'displayEditModeConflicts', 'updateEditCount'],
+    calls: [],
   },
+  {
+    name: 'entering the tab after the working list was replaced',
+    act: (page) => page.click('.tab-btn[data-tab="room-conflicts"]')
+      .then(() => page.evaluate(() => { editedCourses = editedCourses.slice(0, 1); }))
+      .then(() => openEditTab(page)),
+    calls: ENTERING_STEPS,
+  },
+
   {
     name: 'save',
     act: (page) => openCourse(page, '412').then(() => saveEditor(page)),

@@ -2,8 +2,11 @@
 // whole and in order, and the faster conflict detection finds exactly the groups of the plain pairwise rule.
 import { before, after, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { writeFileSync } from 'node:fs';
+import path from 'node:path';
 import fc from 'fast-check';
-import { course, launchBrowser } from './support/browser.mjs';
+import { course, launchBrowser, workDir } from './support/browser.mjs';
 import { openCourses, conflictCards, assertNoPageErrors } from './support/view.mjs';
 import { openEditTab, answerDialogs } from './support/edit.mjs';
 
@@ -403,18 +406,42 @@ const clashingPairs = (rooms) => spread(rooms * 2, (i) => ({
   room: `R${Math.floor(i / 2)}`, days: 'M', start: '10:00AM', end: '10:50AM', title: `Course ${i}`,
 }));
 
+// Scrolls the window to the end of the page, again and again as a reader would, until `selector` finds
+// `expected` elements.
+async function scrollUntil(page, selector, expected) {
+  await page.waitForFunction(({ cards, count }) => {
+    window.scrollTo(0, document.documentElement.scrollHeight);
+    return document.querySelectorAll(cards).length === count;
+  }, { cards: selector, count: expected }, { polling: 100 });
+}
+
+// The cards of a list in the document, and the stubs standing for the rest, hidden until found.
+const listShape = (page, container, cards) => page.evaluate(({ id, selector }) => {
+  const content = document.getElementById(id);
+  return {
+    cards: content.querySelectorAll(selector).length,
+    stubs: [...content.querySelectorAll('.list-stub')].map((stub) => stub.getAttribute('hidden')),
+  };
+}, { id: container, selector: cards });
+
 describe('long lists', () => {
-  test('the room conflict report ends up with every card in order, the reset button last', async (t) => {
+  test('the room conflict report builds what the screen shows; scrolling to its end builds every card in order, the reset button last', async (t) => {
     const { page, errors } = await openCourses(t, browser, clashingPairs(120));
     await page.evaluate(() => localStorage.setItem('ignoredConflicts', JSON.stringify(['elsewhere'])));
     await page.reload();
     await page.click('.tab-btn[data-tab="room-conflicts"]');
-    await page.waitForFunction(() => document.querySelectorAll('#conflictsContent .conflict-group').length === 120);
+    const first = await listShape(page, 'conflictsContent', '.conflict-group');
+    assert.ok(first.cards < 120, `${first.cards} cards built at once`);
+    assert.ok(first.stubs.length > 0 && first.stubs.every((hidden) => hidden === 'until-found'));
+    // The summary counts every conflict, built or not.
+    assert.equal(await page.textContent('#conflictsContent .conflict-summary strong'), '⚠️ Found 120 room conflicts');
+    await scrollUntil(page, '#conflictsContent .conflict-group', 120);
     const cards = await conflictCards(page);
     assert.deepEqual(cards.map((card) => card.id), Array.from({ length: 120 }, (_, i) => `conflict-${i}`));
     assert.deepEqual(cards[119].crns, ['30238', '30239']);
     const last = await page.$eval('#conflictsContent', (content) => content.lastElementChild.textContent);
     assert.equal(last, '↶ Reset All Ignored Conflicts (1)');
+    assert.equal(await page.locator('#conflictsContent .list-stub').count(), 0);
     assertNoPageErrors(errors);
   });
 
@@ -427,7 +454,7 @@ describe('long lists', () => {
       return [...ignoredConflicts];
     });
     assert.equal(hidden.length, 1);
-    await page.waitForFunction(() => document.querySelectorAll('#conflictsContent .conflict-group').length === 120);
+    await scrollUntil(page, '#conflictsContent .conflict-group', 120);
     const cards = await conflictCards(page);
     assert.deepEqual(cards.filter((card) => card.hidden).map((card) => card.id), ['conflict-110']);
     assertNoPageErrors(errors);
@@ -440,36 +467,100 @@ describe('long lists', () => {
       detectAndDisplayRoomConflicts();
     });
     await page.click('.tab-btn[data-tab="room-conflicts"]');
-    await page.waitForFunction(() => document.querySelectorAll('#conflictsContent .conflict-group').length === 120);
-    await page.waitForTimeout(300);
+    await scrollUntil(page, '#conflictsContent .conflict-group', 120);
     const ids = (await conflictCards(page)).map((card) => card.id);
     assert.equal(new Set(ids).size, 120);
     assertNoPageErrors(errors);
   });
 
-  test('the edit-mode conflict list ends up with every card in order', async (t) => {
+  test('the edit-mode conflict list builds as it is scrolled, every card in order', async (t) => {
     const { page, errors } = await openCourses(t, browser, clashingPairs(120));
     answerDialogs(page);
     await openEditTab(page);
-    await page.waitForFunction(() => document.querySelectorAll('#editConflictsContent .conflict-group').length === 120);
+    assert.ok((await listShape(page, 'editConflictsContent', '.conflict-group')).cards < 120);
+    assert.equal(await page.textContent('#editConflictsContent .conflict-summary strong'), '⚠️ Found 120 conflicts');
+    await scrollUntil(page, '#editConflictsContent .conflict-group', 120);
     const cards = await conflictCards(page, 'editConflictsContent');
     assert.deepEqual(cards.map((card) => card.id), Array.from({ length: 120 }, (_, i) => `edit-conflict-${i}`));
     assert.deepEqual(cards[119].crns, ['30238', '30239']);
     assertNoPageErrors(errors);
   });
 
-  test('the class list ends up with every instructor card in sorted order with its courses', async (t) => {
+  test('the class list builds as it is scrolled, every instructor card in sorted order with its courses', async (t) => {
     const { page, errors } = await openCourses(t, browser, spread(400, (i) => ({
       instructor: `Teacher ${String(i % 40).padStart(2, '0')}, T`,
     })));
     await page.click('.tab-btn[data-tab="planning-mode"]');
-    await page.waitForFunction(() => document.querySelectorAll('#planningModeContent .instructor-schedule').length === 40);
+    assert.ok((await listShape(page, 'planningModeContent', '.instructor-schedule')).cards < 40);
+    await scrollUntil(page, '#planningModeContent .instructor-schedule', 40);
     const cards = await page.$$eval('#planningModeContent .instructor-schedule', (list) => list.map((card) => [
       card.querySelector('.instructor-schedule-header').textContent,
       card.querySelectorAll('.schedule-course-item').length,
     ]));
     assert.deepEqual(cards, Array.from({ length: 40 }, (_, i) =>
       [`Teacher ${String(i).padStart(2, '0')}, T (10 courses)`, 10]));
+    assertNoPageErrors(errors);
+  });
+
+  test('a redraw keeps the cards the reader has scrolled to, and the list stays whole when scrolled on', async (t) => {
+    const { page, errors } = await openCourses(t, browser, clashingPairs(120));
+    await page.click('.tab-btn[data-tab="room-conflicts"]');
+    await scrollUntil(page, '#conflictsContent .conflict-group', 120);
+    // Ignoring the last card redraws the report: it keeps its 120 cards and rebuilds only the one ignored.
+    const outcome = await page.evaluate(() => {
+      const content = document.getElementById('conflictsContent');
+      const before = new Set(content.children);
+      document.querySelector('#conflict-119 .conflict-ignore-btn').click();
+      return {
+        cards: content.querySelectorAll('.conflict-group').length,
+        rebuilt: [...content.querySelectorAll('.conflict-group')].filter((card) => !before.has(card)).map((card) => card.id),
+      };
+    });
+    assert.deepEqual(outcome, { cards: 120, rebuilt: ['conflict-119'] });
+    assertNoPageErrors(errors);
+  });
+
+  test("the browser's find reaches a card not built yet: its words wait hidden until found, and a match builds it", async (t) => {
+    const { page, errors } = await openCourses(t, browser, clashingPairs(120));
+    await page.click('.tab-btn[data-tab="room-conflicts"]');
+    // The stubs' words are written in an idle moment: every card's course title is there to be found.
+    await page.waitForFunction(() => [...document.querySelectorAll('#conflictsContent .list-stub')]
+      .some((stub) => stub.textContent.includes('Course 233')));
+    const stub = await page.evaluateHandle(() => [...document.querySelectorAll('#conflictsContent .list-stub')]
+      .find((candidate) => candidate.textContent.includes('Course 233')));
+    assert.equal(await stub.evaluate((element) => getComputedStyle(element).contentVisibility), 'hidden');
+    // A find that matches hidden="until-found" text fires beforematch on it before revealing it.
+    await stub.evaluate((element) => element.dispatchEvent(new Event('beforematch', { bubbles: true })));
+    const card = await page.$eval('#conflict-116', (element) => [element.isConnected,
+      element.querySelector('.conflict-course-header').textContent]);
+    assert.deepEqual(card, [true, 'GEOG 1232 - Course 232']);
+    const ids = (await conflictCards(page)).map((c) => c.id);
+    assert.deepEqual(ids.slice(0, 117), Array.from({ length: 117 }, (_, i) => `conflict-${i}`));
+    assertNoPageErrors(errors);
+  });
+
+  test('a class list printed at once after the tab opens holds every card', async (t) => {
+    // 240 instructors with two courses each.
+    const { page, errors } = await openCourses(t, browser, spread(480, (i) => ({
+      instructor: `Teacher ${String(i % 240).padStart(3, '0')}, T`,
+    })));
+    await page.click('.tab-btn[data-tab="planning-mode"]');
+    assert.ok((await listShape(page, 'planningModeContent', '.instructor-schedule')).cards < 240);
+    const file = path.join(workDir, 'class-list.pdf');
+    writeFileSync(file, await page.pdf({ landscape: true }));
+    const text = execFileSync('pdftotext', ['-layout', file, '-'], { encoding: 'utf8' });
+    const printed = new Set(text.match(/Teacher \d{3}, T \(2 courses\)/g));
+    assert.equal(printed.size, 240);
+    assert.equal(await page.locator('#planningModeContent .list-stub').count(), 0);
+    assertNoPageErrors(errors);
+  });
+
+  test('print media builds every card of the open list, as the browser\'s own print path needs', async (t) => {
+    const { page, errors } = await openCourses(t, browser, clashingPairs(120));
+    await page.click('.tab-btn[data-tab="room-conflicts"]');
+    assert.ok((await listShape(page, 'conflictsContent', '.conflict-group')).cards < 120);
+    await page.emulateMedia({ media: 'print' });
+    await page.waitForFunction(() => document.querySelectorAll('#conflictsContent .conflict-group').length === 120);
     assertNoPageErrors(errors);
   });
 });

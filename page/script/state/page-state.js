@@ -35,11 +35,25 @@ const PageState = (() => {
         listeners.get(topic).push(listener);
     }
 
-    // Every change ends here; `quiet` changes (an assignment to a page variable by its name) only set
-    // the value, and the caller redraws what it wants.
+    // Changes counted by topic: a view drawn from some topics shows the state as it still is while
+    // their counts stay (see Tabs).
+    const revisions = new Map();
+
+    function revisionOf(topic) {
+        return revisions.get(topic) ?? 0;
+    }
+
+    // A change of `topic`'s state, told to the topic's listeners unless `quiet`.
+    function announce(topic, detail, quiet = false) {
+        revisions.set(topic, revisionOf(topic) + 1);
+        if (!quiet) for (const listener of listeners.get(topic) || []) listener(detail);
+    }
+
+    // Every change of a value ends here; `quiet` changes (an assignment to a page variable by its name)
+    // only set the value, and the caller redraws what it wants.
     function change(topic, name, value, { quiet = false, detail } = {}) {
         values[name] = value;
-        if (!quiet) for (const listener of listeners.get(topic) || []) listener(detail);
+        announce(topic, detail, quiet);
     }
 
     const LEVELS = ['all', 'undergrad', 'grad'];
@@ -137,17 +151,17 @@ const PageState = (() => {
     // `list` names one of ignoreLists.
     function toggleIgnoredConflict(list, signature) {
         ignoreLists[list].toggle(signature);
-        for (const listener of listeners.get('ignored') || []) listener(list);
+        announce('ignored', list);
     }
 
     function resetIgnoredConflicts(list) {
         ignoreLists[list].reset();
-        for (const listener of listeners.get('ignored') || []) listener(list);
+        announce('ignored', list);
     }
 
     function toggleRevealedConflicts(list) {
         ignoreLists[list].setRevealed(!ignoreLists[list].revealed);
-        for (const listener of listeners.get('revealed') || []) listener(list);
+        announce('revealed', list);
     }
 
     // The list itself settles whether ignored cards stay revealed (not once none is hidden).
@@ -163,6 +177,7 @@ const PageState = (() => {
     return Object.freeze(Object.assign(readers, {
         ignoreLists,
         subscribe,
+        revisionOf,
         setInstructorColors,
         addInstructorColor,
         instructorColor,

@@ -6,8 +6,8 @@ const ChangesView = (() => {
     const SCRAPED_NAME = 'the scraped schedule';
     // Pages carry a base64 copy of themselves, so a large schedule's page runs to several megabytes.
     const PAGE_FILE_MAX_BYTES = 64 * 1024 * 1024;
-    // A long list shows its first screenful at once (see LongList): a card stands as tall as eight course
-    // lines of a conflict card, so about ten cards of each section come first and the rest in idle moments.
+    // A long list builds what is on screen and a screenful ahead (see LongList): a card stands as tall as
+    // eight course lines of a conflict card.
     const CARD_WEIGHT = 8;
     const SECTIONS = Object.freeze([
         { kind: 'added', list: 'changesAddedList', count: 'changesAddedCount', records: (result) => result.added },
@@ -33,7 +33,10 @@ const ChangesView = (() => {
         comparison = null;
         marks = null;
         if (showMarks) remarkGrids();
-        if (PageState.activeTab === 'changes') display();
+        if (PageState.activeTab === 'changes') {
+            display();
+            Tabs.keepDrawn('changes');
+        }
     });
 
     function current() {
@@ -147,13 +150,18 @@ const ChangesView = (() => {
         for (const section of SECTIONS) {
             const items = changes ? section.records(result) : [];
             document.getElementById(section.count).textContent = String(items.length);
-            LongList.render(document.getElementById(section.list), {
-                items,
-                weigh: (item) => CARD_WEIGHT + (section.kind === 'changed' ? item.fields.length : 0),
-                build: (item) => (section.kind === 'changed' ? changedCard(item) : courseCard(section.kind, item)),
-                key: (item) => JSON.stringify(section.kind === 'changed' ? [item.after, item.fields] : item),
-                tail: items.length === 0 ? [buildElement('p', { className: 'changes-empty', text: 'None' })] : [],
+            const entries = items.map((item) => {
+                const build = () => (section.kind === 'changed' ? changedCard(item) : courseCard(section.kind, item));
+                return {
+                    key: () => JSON.stringify(section.kind === 'changed' ? [item.after, item.fields] : item),
+                    weight: CARD_WEIGHT + (section.kind === 'changed' ? item.fields.length : 0),
+                    build,
+                    // The words of a card not built yet, for the browser's find: a detached copy's.
+                    text: () => build().textContent,
+                };
             });
+            if (items.length === 0) entries.push(LongList.nodeEntry(buildElement('p', { className: 'changes-empty', text: 'None' })));
+            LongList.render(document.getElementById(section.list), { entries });
         }
     }
 

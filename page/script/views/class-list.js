@@ -24,11 +24,28 @@ const ClassList = (() => {
             if (list) list.push(course);
         }
 
+        // The page's own records never change, so a card is named by its instructor alone.
         LongList.render(container, {
-            items: [...byInstructor],
-            weigh: ([, taught]) => taught.length,
-            build: ([name, taught]) => instructorScheduleCard(name, taught),
+            entries: [...byInstructor].map(([name, taught]) => ({
+                key: name,
+                weight: taught.length,
+                build: () => instructorScheduleCard(name, taught),
+                text: () => cardText(name, taught),
+            })),
         });
+    }
+
+    function courseLines(course) {
+        return [
+            [['CRN:', course.crn], ['Time:', (course.time || {}).raw], ['Days:', Clock.expandDays(course.days)]],
+            [['Location:', `${textOf(course.building)} ${textOf(course.room)}`], ['Credits:', course.credits]],
+        ];
+    }
+
+    // The words of an instructor's card, for the browser's find while the card is not built.
+    function cardText(name, taught) {
+        return [`${name} (${taught.length} ${plural(taught.length, 'course')})`, ...taught.map((course) =>
+            `${textOf(course.course_number)} - ${textOf(course.title)}\n${Dom.labelledLinesText(courseLines(course))}`)].join('\n');
     }
 
     function instructorScheduleCard(name, taught) {
@@ -47,10 +64,7 @@ const ClassList = (() => {
                         className: 'schedule-course-title',
                         text: `${textOf(course.course_number)} - ${textOf(course.title)}`,
                     }),
-                    buildElement('div', { className: 'schedule-course-details' }, Dom.labelledLines([
-                        [['CRN:', course.crn], ['Time:', (course.time || {}).raw], ['Days:', Clock.expandDays(course.days)]],
-                        [['Location:', `${textOf(course.building)} ${textOf(course.room)}`], ['Credits:', course.credits]],
-                    ]))))),
+                    buildElement('div', { className: 'schedule-course-details' }, Dom.labelledLines(courseLines(course)))))),
             instructorIcsButton(name));
     }
 

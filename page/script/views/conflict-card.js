@@ -44,21 +44,25 @@ const ConflictCard = (() => {
         ];
     }
 
-    // A card of a room list: `group` ({ room, courses }) with the `note` its list writes; `extend(card,
-    // group)`, when given, adds what one list shows beyond the card.
-    function roomCard({ id, signature, ignored, revealed, group, note, onToggle, extend }) {
-        const card = build({
+    // The words a card shows (see build), for the list's find while the card is not built.
+    function text({ title, sign, courses: members, lines }) {
+        return [`${sign} ${textOf(title)}`, `${members.length} COURSES`, ...members.map((course) =>
+            `${textOf(course.course_number)} - ${textOf(course.title)}\n${Dom.labelledLinesText(lines(course))}`)].join('\n');
+    }
+
+    // The fields of a card of a room list (see build): `group` ({ room, courses }) with the `note` its list writes.
+    function roomCardFields({ id, signature, ignored, revealed, group, note, onToggle }) {
+        return {
             kind: 'conflict-group', id, signature, ignored, revealed, title: group.room, sign: '📍', note,
             noteClass: 'conflict-note', courses: group.courses, lines: roomCardLines, onToggle,
-        });
-        if (extend) extend(card, group);
-        return card;
+        };
     }
 
     // Draws a room list in `container`: the `head` nodes, a card per group (`signatureOf(group)` its
     // signature, `note(group)` its note, `idPrefix` and the index its id), the ignored-card controls of
-    // ignore list `list`, then the `tail` pieces. `onToggle(signature, index)` is a card's ignore button;
-    // `keyMore(group)`, what a card shows beyond a report card (see listKey); `extend`, see roomCard.
+    // ignore list `list`, then the `tail` entries (see LongList.render). `onToggle(signature, index)` is a
+    // card's ignore button; `keyMore(group)`, what a card shows beyond a report card (see listKey);
+    // `extend(card, group)`, when given, adds what one list shows beyond the card.
     function renderRoomList(container, { list, groups, signatureOf, head, idPrefix, note, onToggle, onReset, keyMore,
         extend, tail = [] }) {
         const ignoreList = PageState.ignoreLists[list];
@@ -70,11 +74,9 @@ const ConflictCard = (() => {
             onReveal: () => PageState.toggleRevealedConflicts(list),
         });
         const revealed = ignoreList.revealed;
-        LongList.render(container, {
-            head,
-            items: groups,
-            weigh: (group) => group.courses.length,
-            build: (group, index) => roomCard({
+        const key = listKey(signatures, ignoreList, keyMore);
+        const cards = groups.map((group, index) => {
+            const fields = () => roomCardFields({
                 id: `${idPrefix}${index}`,
                 signature: signatures[index],
                 ignored: ignoreList.has(signatures[index]),
@@ -82,11 +84,19 @@ const ConflictCard = (() => {
                 group,
                 note: note(group),
                 onToggle: (signature) => onToggle(signature, index),
-                extend,
-            }),
-            key: listKey(signatures, ignoreList, keyMore),
-            tail: [...controls, ...tail],
+            });
+            return {
+                key: () => key(group, index),
+                weight: group.courses.length,
+                build: () => {
+                    const card = build(fields());
+                    if (extend) extend(card, group);
+                    return card;
+                },
+                text: () => text(roomCardFields({ group })),
+            };
         });
+        LongList.render(container, { head, entries: [...cards, ...controls.map(LongList.nodeEntry), ...tail] });
     }
 
     // The box above a list saying what it found; `tone` picks its colours ("room", "instructor",
@@ -139,5 +149,5 @@ const ConflictCard = (() => {
         return text.replace(/\b[a-z]/g, (letter) => letter.toUpperCase());
     }
 
-    return Object.freeze({ build, renderRoomList, summaryBox, foundText, listKey, ignoredControls });
+    return Object.freeze({ build, text, renderRoomList, summaryBox, foundText, listKey, ignoredControls });
 })();

@@ -1,6 +1,6 @@
-// The two dialogs (course details, course editor): showing and hiding them, and closing them by a backdrop click or the Escape key.
+// The dialogs (course details, course editor, a "+N more" block's list): showing and hiding them, and closing them by a backdrop click or the Escape key.
 const Dialogs = (() => {
-    const IDS = ['modal', 'editModal'];
+    const IDS = ['modal', 'editModal', 'moreModal'];
 
     function show(id) {
         document.getElementById(id).style.display = 'block';
@@ -25,6 +25,8 @@ const Dialogs = (() => {
             closeModal();
         } else if (event.target === document.getElementById('editModal')) {
             closeEditModal();
+        } else if (event.target === document.getElementById('moreModal')) {
+            closeMoreModal();
         }
     });
 
@@ -33,6 +35,7 @@ const Dialogs = (() => {
         if (event.key !== 'Escape') return;
         closeModal();
         closeEditModal();
+        closeMoreModal();
     });
 
     return Object.freeze({ IDS, show, hide, isOpen, openDialog });

@@ -44,6 +44,11 @@ const Dom = (() => {
         return parts;
     }
 
+    // The words of labelledLines(lines) as one text, a line per line.
+    function labelledLinesText(lines) {
+        return lines.map((pairs) => pairs.map(([label, value]) => `${label} ${textOf(value)}`).join(' | ')).join('\n');
+    }
+
     function capitalize(word) {
         return word.charAt(0).toUpperCase() + word.slice(1);
     }
@@ -55,5 +60,5 @@ const Dom = (() => {
         return element;
     }
 
-    return Object.freeze({ buildElement, appendChildren, labelledLines, capitalize, button });
+    return Object.freeze({ buildElement, appendChildren, labelledLines, labelledLinesText, capitalize, button });
 })();

@@ -20,17 +20,16 @@ const EditConflicts = (() => {
             PageState.settleRevealedConflicts('edit', false);
             LongList.render(container, {
                 head: [noConflicts('✅ No conflicts detected! All courses are scheduled without overlap.')],
-                items: [],
-                build: null,
+                entries: [],
             });
             return;
         }
 
-        // The instructor section follows the room cards, which may still be completing in idle moments.
-        const instructorPieces = instructorGroups.length === 0 ? [] : [{
+        // The instructor section follows the room cards in the same list.
+        const instructorEntries = instructorGroups.length === 0 ? [] : [{
+            ...LongList.nodeEntry(buildElement('h4', { className: 'instructor-conflicts-title', text: '👤 Instructor Conflicts' })),
             key: 'title',
-            build: () => buildElement('h4', { className: 'instructor-conflicts-title', text: '👤 Instructor Conflicts' }),
-        }, ...InstructorConflictReport.pieces(instructorGroups, {
+        }, ...InstructorConflictReport.entries(instructorGroups, {
             list: 'editInstructor',
             idPrefix: 'edit-instructor-conflict-',
             onToggle: (signature) => toggleIgnoreInstructor(signature),
@@ -42,9 +41,7 @@ const EditConflicts = (() => {
             PageState.settleRevealedConflicts('edit', false);
             LongList.render(container, {
                 head: [noConflicts('✅ No room conflicts detected.')],
-                items: [],
-                build: null,
-                tail: instructorPieces,
+                entries: instructorEntries,
             });
             return;
         }
@@ -62,7 +59,7 @@ const EditConflicts = (() => {
             onReset: () => resetIgnored(),
             keyMore: (group) => group.sharedDays.join(''),
             extend: (card, group) => FreeRoomsView.attach(card, group, { list: () => PageState.editedCourses, movable: true }),
-            tail: instructorPieces,
+            tail: instructorEntries,
         });
     }
 

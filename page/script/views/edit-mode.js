@@ -89,6 +89,7 @@ const EditMode = (() => {
         renderBlock: (...args) => renderEditCourseBlock(...args),
         open: (course) => openEditCourseModal(course),
         blockMarks: (course) => [isEditedCourse(course), ChangesView.blockMark(course, 'edit')],
+        moreMarks: (hidden) => (hidden.some(isEditedCourse) ? ['edited'] : []),
     });
 
     // Whether a course's block in the edit calendar carries the modified mark.

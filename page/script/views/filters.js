@@ -47,9 +47,16 @@ const Filters = (() => {
             Dom.buildElement('div', { className: 'legend-grid-item' },
                 Dom.buildElement('span', { className: 'color-box', style: { background: PageState.instructorColor(name) } }),
                 Dom.buildElement('span', { text: name }))));
+        // Crowded groups print as "+N more" blocks, which open nothing on paper: the printed legend says
+        // where their courses are.
+        const moreNote = MainGrid.moreBlocksShown() > 0 ? [Dom.buildElement('div', {
+            className: 'legend-more-note',
+            text: '"+N more" blocks stand for N more courses at that time, listed in the Class List.',
+        })] : [];
         document.getElementById('instructorLegend').replaceChildren(
             Dom.buildElement('div', { className: 'legend-title', text: '👥 Instructor Color Key' }),
-            grid);
+            grid,
+            ...moreNote);
     }
 
     // One day's column alone (`day` a weekday word), or all five for null.

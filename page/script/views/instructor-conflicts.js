@@ -30,47 +30,48 @@ const InstructorConflictReport = (() => {
         ];
     }
 
-    // Summary, cards and ignored-card controls of one list of groups, as pieces of a list's tail (see
-    // LongList.render): the summary and each card as { key, build }, the key naming what it shows, and
-    // the controls as nodes. `list` names the ignore list in PageState.ignoreLists.
-    function pieces(groups, { list, idPrefix, onToggle, onReset, onReveal }) {
+    // Summary, cards and ignored-card controls of one list of groups, as entries of a long list (see
+    // LongList.render): the summary and each card keyed by what it shows, the controls as nodes. `list`
+    // names the ignore list in PageState.ignoreLists.
+    function entries(groups, { list, idPrefix, onToggle, onReset, onReveal }) {
         const ignored = PageState.ignoreLists[list];
         const revealed = ignored.revealed;
         const count = groups.length;
-        const cards = [{
-            key: `summary ${count}`,
-            build: () => ConflictCard.summaryBox('instructor', ConflictCard.foundText(count, 'instructor '),
-                'The following instructors are booked into classes at overlapping times:'),
-        }];
+        const summary = ConflictCard.summaryBox('instructor', ConflictCard.foundText(count, 'instructor '),
+            'The following instructors are booked into classes at overlapping times:');
+        const cards = [{ ...LongList.nodeEntry(summary), key: `summary ${count}` }];
         let hiddenCount = 0;
         groups.forEach((group, index) => {
             const signature = InstructorClashes.getInstructorConflictSignature(group);
             const isIgnored = ignored.has(signature);
             if (isIgnored) hiddenCount++;
+            const fields = {
+                kind: 'instructor-conflict',
+                id: `${idPrefix}${index}`,
+                signature,
+                data: { 'data-instructor': group.instructor },
+                ignored: isIgnored,
+                revealed,
+                title: group.instructor,
+                sign: '👤',
+                note: () => ['These courses are taught by the same instructor at overlapping times on ',
+                    buildElement('strong', { text: Clock.expandDays(group.days) })],
+                noteClass: 'instructor-conflict-days',
+                courses: group.courses,
+                lines: instructorCardLines,
+                onToggle,
+            };
             cards.push({
-                key: JSON.stringify([idPrefix, index, signature, isIgnored, isIgnored && revealed, textOf(group.instructor),
+                key: () => JSON.stringify([idPrefix, index, signature, isIgnored, isIgnored && revealed, textOf(group.instructor),
                     group.days, group.courses.map((course) => [course.course_number, course.title, course.crn,
                         (course.time || {}).raw, course.days, course.building, course.room].map(textOf))]),
-                build: () => ConflictCard.build({
-                    kind: 'instructor-conflict',
-                    id: `${idPrefix}${index}`,
-                    signature,
-                    data: { 'data-instructor': group.instructor },
-                    ignored: isIgnored,
-                    revealed,
-                    title: group.instructor,
-                    sign: '👤',
-                    note: ['These courses are taught by the same instructor at overlapping times on ',
-                        buildElement('strong', { text: Clock.expandDays(group.days) })],
-                    noteClass: 'instructor-conflict-days',
-                    courses: group.courses,
-                    lines: instructorCardLines,
-                    onToggle,
-                }),
+                weight: group.courses.length,
+                build: () => ConflictCard.build({ ...fields, note: fields.note() }),
+                text: () => ConflictCard.text(fields),
             });
         });
         const controls = ConflictCard.ignoredControls({ list, hiddenCount, onReset, onReveal, noun: 'instructor conflicts' });
-        return [...cards, ...controls];
+        return [...cards, ...controls.map(LongList.nodeEntry)];
     }
 
     // ---- Report section on the Room Conflicts tab ----
@@ -86,18 +87,17 @@ const InstructorConflictReport = (() => {
                 className: 'no-conflicts',
                 text: '✅ No instructor conflicts detected! No instructor teaches two classes at once.',
             }));
-            LongList.render(section, { head, items: [], build: null });
+            LongList.render(section, { head, entries: [] });
             return;
         }
-        const tail = pieces(groups, {
+        const cards = entries(groups, {
             list: 'instructor',
             idPrefix: 'instructor-conflict-',
             onToggle: (signature) => toggleIgnore(signature),
             onReset: () => resetIgnored(),
             onReveal: () => PageState.toggleRevealedConflicts('instructor'),
         });
-        // Drawn as a list with keyed pieces, so a redraw keeps the cards that did not change.
-        LongList.render(section, { head, items: [], build: null, key: () => '', tail });
+        LongList.render(section, { head, entries: cards });
     }
 
     function toggleIgnore(signature) {
@@ -110,5 +110,5 @@ const InstructorConflictReport = (() => {
         showToast('↶ All ignored instructor conflicts have been reset', 'info');
     }
 
-    return Object.freeze({ detectInstructorConflicts, refreshMarks, isMarked, pieces, display, toggleIgnore, resetIgnored });
+    return Object.freeze({ detectInstructorConflicts, refreshMarks, isMarked, entries, display, toggleIgnore, resetIgnored });
 })();

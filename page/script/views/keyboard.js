@@ -67,10 +67,14 @@ const KeyboardUse = (() => {
         }
         for (const id of Dialogs.IDS) {
             const dialog = document.getElementById(id);
-            if (!dialog) continue;
-            new MutationObserver(() => syncDialogFocus(dialog))
-                .observe(dialog, { attributes: true, attributeFilter: ['style'] });
+            if (dialog) watchDialog(dialog);
         }
+    }
+
+    // The focus follows a dialog's showing and hiding; for a dialog put into the document later, too.
+    function watchDialog(dialog) {
+        new MutationObserver(() => syncDialogFocus(dialog))
+            .observe(dialog, { attributes: true, attributeFilter: ['style'] });
     }
 
     // Tab and Shift+Tab cycle inside an open dialog.
@@ -123,5 +127,5 @@ const KeyboardUse = (() => {
     document.querySelector('.tabs-container')?.addEventListener('keydown', handleTabListKey);
     watchMenusAndDialogs();
 
-    return Object.freeze({});
+    return Object.freeze({ watchDialog });
 })();

@@ -1,76 +1,90 @@
-// Long lists (the conflict reports, the class list): the first screenful at once, the rest in idle moments, and a keyed redraw that rebuilds only the cards that changed.
+// Long lists (the conflict reports, the class list): the cards a screen can show and one screenful ahead, the rest built as the user scrolls, finds or prints, and a keyed redraw that rebuilds only the cards that changed.
 const LongList = (() => {
-    // A long list (the conflict reports, the class list) shows its first screenful at once and builds the
-    // rest in idle moments right after, so a tab answers before its far end exists. Each item weighs what
-    // it holds (a card of 40 courses weighs 40).
+    // A list shows its first cards at once, up to this weight (each entry weighs what it holds: a card of
+    // 40 courses weighs 40), and builds as much again whenever its end comes within one screenful of the view.
     const LIST_FIRST_WEIGHT = 80;
-    const LIST_SLICE_MS = 8;
-    const pendingLists = new Map();
+    // Where a list's end makes it build more: within one screenful below the view, or anywhere above it,
+    // as after a jump to the end of the page the reader has scrolled past the cards.
+    const AHEAD = '1000000px 0px 100% 0px';
+    // The cards not built yet wait as stubs of their words, this many cards to a stub.
+    const ENTRIES_PER_STUB = 50;
 
-    // Fills `container` with `head` nodes, the items built by `build(item, index)` in order, and the `tail`.
-    // Replaces any list still being built in the same container. With `key(item, index)`, a text naming
-    // everything the item's card shows, a complete list drawn before in the same container is patched
-    // instead: cards whose key is unchanged stay, so ignoring one conflict or saving one course rebuilds a
-    // few cards rather than thousands. The tail holds nodes, or pieces { key, build } kept the same way.
-    function renderListInChunks(container, { head = [], items, weigh = () => 1, build, key = null, tail = [] }) {
-        const keys = key ? items.map(key) : null;
-        const headNodes = nodesOf(head);
-        if (keys && patchShownList(container, { headNodes, items, build, keys, tail })) return;
-        cancelListChunks(container);
-        shownLists.delete(container);
-        const tailPieces = tailPiecesOf(tail, []);
-        const tailNodes = tailPieces.map((piece) => piece.node);
-        const cards = [];
-        const job = {
-            items,
-            build: (item, index) => (cards[index] = build(item, index)),
-            next: 0,
-            before: tailNodes.length > 0 ? tailNodes[0] : null,
-            handle: 0,
-            done: () => {
-                if (keys) shownLists.set(container, { headNodes, keys, cards, tailPieces });
-            },
-        };
-        const first = document.createDocumentFragment();
-        Dom.appendChildren(first, headNodes);
-        let weight = 0;
-        while (job.next < items.length && (job.next === 0 || weight < LIST_FIRST_WEIGHT)) {
-            weight += weigh(items[job.next]);
-            first.appendChild(job.build(items[job.next], job.next));
-            job.next++;
-        }
-        Dom.appendChildren(first, tailNodes);
-        container.replaceChildren(first);
-        if (job.next >= items.length) {
-            job.done();
-            return;
-        }
+    // What each list shows: its head nodes, its entries, the built cards (the first `cards.length` entries)
+    // with the keys they were built with, the stubs standing for the rest, and the sentinel after them.
+    const shownLists = new Map();
 
-        pendingLists.set(container, job);
-        const slice = (deadline) => {
-            const stop = performance.now() + LIST_SLICE_MS;
-            const more = document.createDocumentFragment();
-            do {
-                more.appendChild(job.build(job.items[job.next], job.next));
-                job.next++;
-            } while (job.next < job.items.length
-                && (deadline && !deadline.didTimeout ? deadline.timeRemaining() > 1 : performance.now() < stop));
-            container.insertBefore(more, job.before);
-            if (job.next < job.items.length) {
-                job.handle = scheduleIdle(slice);
-            } else {
-                pendingLists.delete(container);
-                job.done();
-            }
-        };
-        job.handle = scheduleIdle(slice);
+    // An entry whose card is already a node (a button under a list, a note): it has no key, so a redraw
+    // puts the new node in.
+    function nodeEntry(node) {
+        return { key: null, weight: 0, build: () => node, text: () => node.textContent };
     }
 
-    // A patch only pays while few cards change; past this many the list is drawn afresh.
-    const LIST_PATCH_MOST = 40;
+    // Fills `container` with the `head` nodes and then the `entries` in order, each an object { key, weight,
+    // build(), text() }: build() makes its card, text() the words the card shows (for the browser's find
+    // while the card is not built), `key` a text naming everything the card shows, a function giving it,
+    // or null for a card that is always built anew. The cards on screen and one screenful ahead are built;
+    // the others wait as stubs of their words, hidden until the browser's find matches them, and are built
+    // when the user scrolls near them, finds them, prints, or code asks for every card (finish). A list
+    // drawn before in the same container keeps the built cards whose key is unchanged and builds as many
+    // cards as it had, so ignoring one conflict rebuilds one card and the list does not shrink under the reader.
+    function render(container, { head = [], entries }) {
+        const headNodes = nodesOf(head);
+        const shown = intactList(container);
+        const firstCount = countWithin(entries, 0, LIST_FIRST_WEIGHT);
+        const builtCount = Math.min(entries.length, Math.max(firstCount, shown ? shown.cards.length : 0));
+        const list = { headNodes, entries, cards: [], keys: [], stubs: [], sentinel: null };
+        const keptFrom = oldCardsByKey(shown);
+        let lastKept = -1;
+        let kept = 0;
+        for (let index = 0; index < builtCount; index++) {
+            const entry = entries[index];
+            const key = keyOf(entry);
+            const old = key === null ? undefined : keptFrom.get(key);
+            list.keys.push(key);
+            if (old && old.at > lastKept) {
+                lastKept = old.at;
+                kept++;
+                list.cards.push(old.node);
+            } else {
+                list.cards.push(entry.build());
+            }
+        }
+        // A redraw keeps the stub elements the list had, their words to be written afresh.
+        const oldStubs = shown ? shown.stubs.map((stub) => stub.node) : [];
+        for (let from = builtCount; from < entries.length; from += ENTRIES_PER_STUB) {
+            const node = oldStubs.shift() ?? stubNode();
+            node.textContent = '';
+            list.stubs.push({ from, to: Math.min(from + ENTRIES_PER_STUB, entries.length), node });
+        }
+        if (list.stubs.length > 0) list.sentinel = (shown && shown.sentinel) || sentinelNode();
+        forget(container);
+        const tail = [...list.stubs.map((stub) => stub.node), ...(list.sentinel ? [list.sentinel] : [])];
+        if (kept === 0) {
+            container.replaceChildren(...headNodes, ...list.cards, ...tail);
+        } else {
+            reconcile(container, [...shown.cards, ...shown.stubs.map((stub) => stub.node), ...(shown.sentinel ? [shown.sentinel] : [])],
+                [...list.cards, ...tail]);
+            shown.headNodes.forEach((node) => node.remove());
+            container.prepend(...headNodes);
+        }
+        shownLists.set(container, list);
+        if (list.sentinel) watch(container, list);
+    }
 
-    // What each keyed, complete list shows: its head nodes, the key and card of every item, its tail pieces.
-    const shownLists = new WeakMap();
+    function keyOf(entry) {
+        return typeof entry.key === 'function' ? entry.key() : entry.key;
+    }
+
+    // How many entries from `from` on make up one portion of `weight` (at least one, when any is left).
+    function countWithin(entries, from, weight) {
+        let count = 0;
+        let sum = 0;
+        while (from + count < entries.length && (count === 0 || sum < weight)) {
+            sum += entries[from + count].weight;
+            count++;
+        }
+        return count;
+    }
 
     function nodesOf(children) {
         const fragment = document.createDocumentFragment();
@@ -78,105 +92,195 @@ const LongList = (() => {
         return [...fragment.childNodes];
     }
 
-    // The tail's entries as { key, node }. A piece { key, build } keeps the node of a shown piece with the
-    // same key that comes after the ones kept before it, or is built; plain nodes and texts have no key and
-    // are always new.
-    function tailPiecesOf(tail, shown) {
-        const shownByKey = new Map();
-        shown.forEach((piece, at) => {
-            if (piece.key !== null && !shownByKey.has(piece.key)) shownByKey.set(piece.key, { node: piece.node, at });
-        });
-        let lastKept = -1;
-        return nodesOrPieces(tail).map((entry) => {
-            if (entry instanceof Node) return { key: null, node: entry };
-            const old = shownByKey.get(entry.key);
-            if (old && old.at > lastKept) {
-                lastKept = old.at;
-                return { key: entry.key, node: old.node };
-            }
-            return { key: entry.key, node: entry.build() };
-        });
-    }
-
-    // The entries of a tail, with pieces left whole and everything else turned into nodes.
-    function nodesOrPieces(tail) {
-        const isPiece = (entry) => entry && !(entry instanceof Node) && typeof entry.build === 'function';
-        return tail.flatMap((entry) => (isPiece(entry) ? [entry] : nodesOf([entry])));
-    }
-
-    // Brings the complete list shown in `container` to the new items by rebuilding only the cards whose key
-    // changed, with the new head and tail. False, and nothing touched, when the list is not one this can
-    // patch: not drawn with keys, still being built, changed by other code, or changed in too many cards.
-    function patchShownList(container, { headNodes, items, build, keys, tail }) {
+    // The list drawn in `container` before, when the container still holds exactly what was drawn; null
+    // when there is none or other code has changed it.
+    function intactList(container) {
         const shown = shownLists.get(container);
-        if (!shown || pendingLists.has(container)) return false;
-        const common = Math.min(keys.length, shown.keys.length);
-        const changed = [];
-        for (let i = 0; i < common && changed.length <= LIST_PATCH_MOST; i++) {
-            if (keys[i] !== shown.keys[i]) changed.push(i);
-        }
-        if (changed.length + keys.length - common > LIST_PATCH_MOST) return false;
-        const shownTail = shown.tailPieces.map((piece) => piece.node);
+        if (!shown) return null;
         const inPlace = (node) => node.parentNode === container;
-        if (!shown.headNodes.every(inPlace) || !shown.cards.every(inPlace) || !shownTail.every(inPlace)
-            || container.childNodes.length !== shown.headNodes.length + shown.cards.length + shownTail.length) {
-            return false;
-        }
-
-        const cards = shown.cards.slice(0, keys.length);
-        for (const index of changed) {
-            cards[index] = build(items[index], index);
-            container.replaceChild(cards[index], shown.cards[index]);
-        }
-        for (const card of shown.cards.slice(keys.length)) card.remove();
-        const added = document.createDocumentFragment();
-        for (let index = common; index < keys.length; index++) added.appendChild(cards[index] = build(items[index], index));
-        container.insertBefore(added, shownTail[0] ?? null);
-
-        // Kept tail nodes stay in their order; the others go out, and new ones go in where they belong.
-        const tailPieces = tailPiecesOf(tail, shown.tailPieces);
-        const keptTail = new Set(tailPieces.map((piece) => piece.node));
-        shownTail.filter((node) => !keptTail.has(node)).forEach((node) => node.remove());
-        let cursor = cards.length > 0 ? cards[cards.length - 1].nextSibling : shownTail.find(inPlace) ?? null;
-        for (const { node } of tailPieces) {
-            if (node.parentNode === container) cursor = node.nextSibling;
-            else container.insertBefore(node, cursor);
-        }
-
-        shown.headNodes.forEach((node) => node.remove());
-        container.prepend(...headNodes);
-        shownLists.set(container, { headNodes, keys, cards, tailPieces });
-        return true;
+        const count = shown.headNodes.length + shown.cards.length + shown.stubs.length + (shown.sentinel ? 1 : 0);
+        const intact = container.childNodes.length === count && shown.headNodes.every(inPlace)
+            && shown.cards.every(inPlace) && shown.stubs.every((stub) => inPlace(stub.node))
+            && (!shown.sentinel || inPlace(shown.sentinel));
+        return intact ? shown : null;
     }
 
-    // Builds at once whatever is still pending in `container`, for code that looks a card up by its id.
-    function finishListChunks(container) {
-        const job = pendingLists.get(container);
-        if (!job) return;
-        cancelListChunks(container);
-        const rest = document.createDocumentFragment();
-        for (let i = job.next; i < job.items.length; i++) rest.appendChild(job.build(job.items[i], i));
-        container.insertBefore(rest, job.before);
-        job.done();
+    // The keyed cards of a shown list by key (the first of each key), with their place.
+    function oldCardsByKey(shown) {
+        const byKey = new Map();
+        if (!shown) return byKey;
+        shown.keys.forEach((key, at) => {
+            if (key !== null && !byKey.has(key)) byKey.set(key, { node: shown.cards[at], at });
+        });
+        return byKey;
     }
 
-    function cancelListChunks(container) {
-        const job = pendingLists.get(container);
-        if (!job) return;
-        cancelIdle(job.handle);
-        pendingLists.delete(container);
+    // Makes the nodes after the head exactly `next`, where the nodes both lists hold keep their order:
+    // the others go out, and the new ones go in before the next node that stays.
+    function reconcile(container, previous, next) {
+        const staying = new Set(next);
+        previous.filter((node) => !staying.has(node)).forEach((node) => node.remove());
+        let cursor = null;
+        for (let at = next.length - 1; at >= 0; at--) {
+            const node = next[at];
+            if (node.parentNode !== container || node.nextSibling !== cursor) container.insertBefore(node, cursor);
+            cursor = node;
+        }
     }
 
-    // Idle callbacks where the browser has them, with a time-out so the list completes promptly on a busy page.
+    // ---- Stubs: the words of the cards not built yet ----
+
+    // A stub takes no room and shows nothing until the browser's find matches a word of it.
+    function stubNode() {
+        const stub = document.createElement('div');
+        stub.className = 'list-stub';
+        stub.setAttribute('hidden', 'until-found');
+        return stub;
+    }
+
+    // The words of the stubs are written in idle moments, so that a redraw of a list of thousands of
+    // cards costs no more than the cards it builds.
+    const unwritten = new Set();
+    let writing = 0;
+
+    function writeStubs(list) {
+        for (const stub of list.stubs) unwritten.add(stub);
+        if (!writing && unwritten.size > 0) writing = scheduleIdle(writeSomeStubs);
+    }
+
+    function writeSomeStubs(deadline) {
+        writing = 0;
+        for (const stub of unwritten) {
+            if (deadline && !deadline.didTimeout && deadline.timeRemaining() < 2) break;
+            unwritten.delete(stub);
+            if (stub.node.isConnected) writeStub(stub);
+        }
+        if (unwritten.size > 0) writing = scheduleIdle(writeSomeStubs);
+    }
+
+    function writeStub(stub) {
+        const list = [...shownLists.values()].find((candidate) => candidate.stubs.includes(stub));
+        if (!list) return;
+        const words = [];
+        for (let index = stub.from; index < stub.to; index++) words.push(list.entries[index].text());
+        stub.node.textContent = words.join('\n');
+    }
+
     function scheduleIdle(callback) {
-        if (typeof requestIdleCallback === 'function') return requestIdleCallback(callback, { timeout: 100 });
+        if (typeof requestIdleCallback === 'function') return requestIdleCallback(callback, { timeout: 1000 });
         return setTimeout(() => callback(null), 0);
     }
 
-    function cancelIdle(handle) {
-        if (typeof cancelIdleCallback === 'function') cancelIdleCallback(handle);
-        else clearTimeout(handle);
+    // ---- Building more ----
+
+    const observers = new Map();
+    const wiredContainers = new WeakSet();
+
+    function sentinelNode() {
+        const sentinel = document.createElement('div');
+        sentinel.className = 'list-sentinel';
+        sentinel.setAttribute('aria-hidden', 'true');
+        return sentinel;
     }
 
-    return Object.freeze({ render: renderListInChunks, finish: finishListChunks, cancel: cancelListChunks });
+    // Builds more of the list whenever its end is within a screenful below the view; a find that matches
+    // a stub builds the list through that stub's cards.
+    function watch(container, list) {
+        writeStubs(list);
+        if (!wiredContainers.has(container)) {
+            wiredContainers.add(container);
+            container.addEventListener('beforematch', (event) => {
+                const current = shownLists.get(container);
+                const stub = current?.stubs.find((candidate) => candidate.node === event.target);
+                if (!stub) return;
+                const first = buildThrough(container, stub.to - 1, stub.from);
+                // The match was in the stub the cards replaced: show the first of them.
+                if (first) requestAnimationFrame(() => first.scrollIntoView({ block: 'start' }));
+            });
+        }
+        let observer = observers.get(container);
+        if (!observer) {
+            observer = new IntersectionObserver((changes) => {
+                const current = shownLists.get(container);
+                const { sentinel } = current ?? {};
+                if (!sentinel || !changes.some((change) => change.target === sentinel && change.isIntersecting)) return;
+                const built = current.cards.length;
+                buildThrough(container, built + countWithin(current.entries, built, LIST_FIRST_WEIGHT) - 1);
+                // Observed afresh, the sentinel reports again where it stands now: still near, more is built.
+                observer.unobserve(sentinel);
+                if (current.sentinel) observer.observe(current.sentinel);
+            }, { rootMargin: AHEAD });
+            observers.set(container, observer);
+        }
+        observer.disconnect();
+        observer.observe(list.sentinel);
+    }
+
+    // Builds the entries of the list in `container` up to and including `last` in place of their stubs;
+    // gives the card of entry `wanted` (by default `last`), or null when there is none.
+    function buildThrough(container, last, wanted = last) {
+        const list = shownLists.get(container);
+        if (!list) return null;
+        const end = Math.min(last + 1, list.entries.length);
+        if (end > list.cards.length) {
+            const built = document.createDocumentFragment();
+            for (let index = list.cards.length; index < end; index++) {
+                const card = list.entries[index].build();
+                list.cards.push(card);
+                list.keys.push(keyOf(list.entries[index]));
+                built.appendChild(card);
+            }
+            container.insertBefore(built, list.stubs[0].node);
+            // Stubs whose cards are all built go; the one built into keeps the words of the rest.
+            while (list.stubs.length > 0 && list.stubs[0].to <= end) {
+                const [stub] = list.stubs.splice(0, 1);
+                unwritten.delete(stub);
+                stub.node.remove();
+            }
+            if (list.stubs.length > 0 && list.stubs[0].from < end) {
+                list.stubs[0].from = end;
+                if (!unwritten.has(list.stubs[0])) writeStub(list.stubs[0]);
+            }
+            if (list.stubs.length === 0 && list.sentinel) {
+                observers.get(container)?.disconnect();
+                list.sentinel.remove();
+                list.sentinel = null;
+            }
+        }
+        return wanted < list.cards.length ? list.cards[wanted] : null;
+    }
+
+    // Builds every card of the list in `container` at once, for code that looks a card up by its id.
+    function finish(container) {
+        const list = shownLists.get(container);
+        if (list) buildThrough(container, list.entries.length - 1);
+    }
+
+    // Every list the open tab shows whole, as printing needs; lists on hidden tabs are not printed.
+    function finishAll() {
+        for (const container of shownLists.keys()) {
+            if (container.getClientRects().length > 0) finish(container);
+        }
+    }
+
+    // The container is no longer a list (other code fills it).
+    function cancel(container) {
+        forget(container);
+        shownLists.delete(container);
+    }
+
+    function forget(container) {
+        observers.get(container)?.disconnect();
+        const shown = shownLists.get(container);
+        if (shown) for (const stub of shown.stubs) unwritten.delete(stub);
+    }
+
+    // A printout holds every card: built before the browser lays the page out for print, whether the
+    // print starts from the print dialog (beforeprint) or from the browser's own print path (the media query).
+    window.addEventListener('beforeprint', finishAll);
+    window.matchMedia('print').addEventListener('change', (event) => {
+        if (event.matches) finishAll();
+    });
+
+    return Object.freeze({ render, nodeEntry, finish, finishAll, cancel });
 })();

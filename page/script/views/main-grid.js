@@ -11,6 +11,11 @@ const MainGrid = (() => {
         open: (course) => showModal(course),
         blockMarks: (course) => [RoomConflictReport.isMarked(course), InstructorConflictReport.isMarked(course),
             ChangesView.blockMark(course, 'main')],
+        // A "+N more" block carries the marks of any course it stands for.
+        moreMarks: (hidden) => [
+            hidden.some(RoomConflictReport.isMarked) && 'conflict-indicator',
+            hidden.some(InstructorConflictReport.isMarked) && 'instructor-conflict-indicator',
+        ].filter(Boolean),
         // The page's own records never change, so a block's record needs no key of its own.
         recordKey: () => '',
     });
@@ -26,9 +31,14 @@ const MainGrid = (() => {
         draw(courses);
     }
 
+    // How many "+N more" blocks the last drawing holds (the printed legend explains them).
+    let moreBlocks = 0;
+
     // The conflict marks are looked up once per drawing instead of once per block.
     function draw(list) {
-        RoomConflictReport.withMarks(() => grid.drawBlocks(list));
+        RoomConflictReport.withMarks(() => {
+            moreBlocks = grid.drawBlocks(list);
+        });
     }
 
     function clear() {
@@ -84,5 +94,6 @@ const MainGrid = (() => {
 
     return Object.freeze({
         createTimeSlots, renderCourses, draw, clear, renderCourseBlock, showModal, closeModal,
+        moreBlocksShown: () => moreBlocks,
     });
 })();

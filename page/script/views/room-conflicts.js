@@ -74,7 +74,7 @@ const RoomConflictReport = (() => {
                     : '✅ No room conflicts detected for assigned rooms.',
             }));
             PageState.settleRevealedConflicts('room', false);
-            LongList.render(container, { head, items: [], build: null });
+            LongList.render(container, { head, entries: [] });
             return;
         }
 
@@ -96,11 +96,10 @@ const RoomConflictReport = (() => {
 
     // ---- Ignoring ----
 
+    // `index` names the report's card, built or still to be built as the reader scrolls; the report
+    // redraws it from the ignore list, so nothing needs building here.
     function toggleIgnoreConflict(signature, index) {
-        LongList.finish(document.getElementById('conflictsContent'));
-        const card = document.getElementById(`conflict-${index}`);
-        if (!card) return;
-        card.classList.toggle('conflict-hidden', !ignoreList.has(textOf(signature)));
+        if (!(Number.isInteger(index) && index >= 0 && index < PageState.roomConflicts.length)) return;
         PageState.toggleIgnoredConflict('room', signature);
     }
 

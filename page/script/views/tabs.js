@@ -21,9 +21,39 @@ const Tabs = (() => {
         if (filterBar) filterBar.style.display = WITHOUT_FILTER_BAR.has(tabName) ? 'none' : 'flex';
     }
 
+    // The state topics whose changes leave a tab's content to be drawn again when it is shown (see
+    // PageState.revisionOf): the class list follows the instructor selection only while open, and the
+    // edit tab redraws itself after its own edits but not after an import or a restored list. The other
+    // changes (ignore lists, edit filters) redraw what shows them at once.
+    const TOPICS = {
+        'planning-mode': ['instructorSelection'],
+        'room-conflicts': [],
+        'edit-schedule': ['workingList'],
+        changes: ['workingList'],
+    };
+    // The revisions of its topics each tab's content was last drawn at.
+    const drawnAt = new Map();
+
+    // Runs `load`, which draws the tab's content, unless the tab was drawn before and none of its topics
+    // has changed since (and `always` is not set): showing a tab again builds nothing it showed before.
+    function load(tabName, loader, always = false) {
+        if (!always && drawnAt.get(tabName) === revisionsOf(tabName)) return;
+        loader();
+        drawnAt.set(tabName, revisionsOf(tabName));
+    }
+
+    function revisionsOf(tabName) {
+        return (TOPICS[tabName] || []).map(PageState.revisionOf).join();
+    }
+
+    // A tab drawn before whose content its own listener has just brought up to date counts as drawn now.
+    function keepDrawn(tabName) {
+        if (drawnAt.has(tabName)) drawnAt.set(tabName, revisionsOf(tabName));
+    }
+
     function buttons() {
         return [...document.querySelectorAll('.tabs-container .tab-btn')];
     }
 
-    return Object.freeze({ show, buttons });
+    return Object.freeze({ show, load, keepDrawn, buttons });
 })();

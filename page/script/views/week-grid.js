@@ -13,9 +13,11 @@ const WeekGrid = (() => {
     // `blockMarks(course)`, the state besides the record and its place that `renderBlock` draws from, and
     // `recordKey(course)`, a text that changes whenever the record does (its JSON unless the grid's records
     // never change in place). Marks and key let a redraw keep the blocks that would come out the same.
+    // `moreMarks(courses)` gives the classes of marks a "+N more" block standing for those courses carries;
+    // a click on one opens the list of its courses (MoreList), whose rows call `open`.
     function createWeekGrid({
         timeColumnId, columnPrefix, hourLines, renderBlock, open, blockMarks = () => null,
-        recordKey = (course) => JSON.stringify(course),
+        recordKey = (course) => JSON.stringify(course), moreMarks = () => [],
     }) {
         const column = (day) => document.getElementById(columnPrefix + day);
         // Blocks are placed against the first hour of the last drawn hour column.
@@ -43,16 +45,18 @@ const WeekGrid = (() => {
                     dayColumn.prepend(lines);
                 }
             },
-            // Draws the list's meetings in place of the blocks the day columns hold. Each column's new blocks
-            // are built off-document with their places already written and attached in one step, so the
-            // browser lays the grid out once per drawing. A block that would be built again exactly, but
-            // perhaps at another place, is kept and only moved, so a redraw after a filter or one saved
-            // course builds only the blocks that changed.
+            // Draws the list's meetings in place of the blocks the day columns hold, a crowded group as
+            // its first meetings and a "+N more" block (see WeekLayout). Each column's new blocks are built
+            // off-document with their places already written and attached in one step, so the browser lays
+            // the grid out once per drawing. A block that would be built again exactly, but perhaps at
+            // another place, is kept and only moved, so a redraw after a filter or one saved course builds
+            // only the blocks that changed. Gives the number of "+N more" blocks drawn.
             drawBlocks(list) {
                 const moved = [];
                 const firstMinute = firstHour * 60;
-                const days = meetingsByDay(list);
+                const days = WeekLayout.meetingsByDay(list);
                 const tooltipsNow = list.length <= TOOLTIPS_AT_ONCE_UP_TO;
+                let moreBlocks = 0;
                 for (const day of Clock.DAY_IDS) {
                     const dayColumn = column(day);
                     wireDayColumn(dayColumn, open);
@@ -60,27 +64,42 @@ const WeekGrid = (() => {
                     const blocks = document.createDocumentFragment();
                     const drawn = [];
                     let mostSideBySide = 1;
-                    layOutDay(days[day], (meeting, slot, share) => {
-                        const { course } = meeting;
-                        const top = meeting.start - firstMinute;
-                        const height = meeting.end - meeting.start;
-                        const key = JSON.stringify([PageState.instructorColor(course.instructor), blockMarks(course),
-                            recordKey(course)]);
-                        const place = { top, height, slot, share };
-                        let block = takeBlock(reusable, course, key);
-                        if (!block) {
-                            renderBlock(course, blocks, top, height, slot, share);
-                            block = blocks.lastChild;
-                            labelCourseBlock(block, course, day);
-                            Object.assign(blockRecords.get(block), { key, place });
-                        } else if (!samePlace(blockRecords.get(block).place, place)) {
-                            block.style.cssText = `${courseBlockStyle(course, top, height, slot, share)} transition: none;`;
-                            blockRecords.get(block).place = place;
-                            moved.push(block);
+                    for (const group of WeekLayout.groupsOfDay(days[day])) {
+                        const { shown, more } = WeekLayout.placeGroup(group);
+                        for (const { meeting, slot, share } of shown) {
+                            const { course } = meeting;
+                            const top = meeting.start - firstMinute;
+                            const height = meeting.end - meeting.start;
+                            const key = JSON.stringify([PageState.instructorColor(course.instructor), blockMarks(course),
+                                recordKey(course)]);
+                            const place = { top, height, slot, share };
+                            let block = takeBlock(reusable, course, key);
+                            if (!block) {
+                                renderBlock(course, blocks, top, height, slot, share);
+                                block = blocks.lastChild;
+                                labelCourseBlock(block, course, day);
+                                Object.assign(blockRecords.get(block), { key, place });
+                            } else if (!samePlace(blockRecords.get(block).place, place)) {
+                                block.style.cssText = `${courseBlockStyle(course, top, height, slot, share)} transition: none;`;
+                                blockRecords.get(block).place = place;
+                                moved.push(block);
+                            }
+                            drawn.push(block);
                         }
-                        drawn.push(block);
-                        mostSideBySide = Math.max(mostSideBySide, slot + 1);
-                    });
+                        if (more) {
+                            const hidden = more.hidden.map((meeting) => meeting.course);
+                            const marks = moreMarks(hidden);
+                            const place = { top: more.start - firstMinute, height: more.end - more.start, slot: more.slot,
+                                share: more.share };
+                            // What the block shows; the courses it lists are taken afresh either way.
+                            const key = JSON.stringify(['more', marks, place, hidden.length]);
+                            const kept = takeBlock(reusable, MORE, key);
+                            if (kept) blockRecords.get(kept).more.hidden = hidden;
+                            drawn.push(kept ?? moreBlock(blocks, more, hidden, marks, place, key, day));
+                            moreBlocks++;
+                        }
+                        mostSideBySide = Math.max(mostSideBySide, shown.length + (more ? 1 : 0));
+                    }
                     if (tooltipsNow) drawn.forEach(buildTooltip);
                     placeDrawnBlocks(dayColumn, drawn);
                     // The printed grid gives each day a width by its most crowded hour (see the print styles).
@@ -88,9 +107,30 @@ const WeekGrid = (() => {
                         ?.style.setProperty(`--${day}-width`, `${Math.max(2, mostSideBySide)}fr`);
                 }
                 landMovedBlocks(moved);
+                return moreBlocks;
             },
         };
     }
+
+    // A "+N more" block for `more` (see WeekLayout.placeGroup), appended to `fragment`: a button that
+    // opens the list of the meetings it stands for, in the marks `marks` (classes) of those meetings.
+    function moreBlock(fragment, more, hidden, marks, place, key, day) {
+        const { text, label } = WeekLayout.moreWords(more);
+        const block = Dom.buildElement('div', {
+            className: ['course-block', 'more-block', ...marks].join(' '),
+            attrs: { ...COURSE_BLOCK_ROLE, 'aria-label': label, title: label, 'aria-haspopup': 'dialog' },
+        }, Dom.buildElement('div', { className: 'course-number more-count', text }));
+        block.style.cssText = `top: ${place.top}px; height: ${place.height}px; left: ${place.slot * place.share}%; `
+            + `width: calc(${place.share}% - 4px);`;
+        blockRecords.set(block, {
+            course: MORE, more: { hidden, label, day }, tooltip: null, tooltipBuilt: true, key, place,
+        });
+        fragment.appendChild(block);
+        return block;
+    }
+
+    // What the blocks' records name as their course when they stand for a crowded group's hidden meetings.
+    const MORE = Object.freeze({ more: true });
 
     // The blocks a column holds, by record, each with the key it was drawn with (see drawBlocks).
     function blocksByCourse(dayColumn) {
@@ -207,54 +247,6 @@ const WeekGrid = (() => {
         return { first: Math.max(first, 0), last: Math.min(end, 24) - 1 };
     }
 
-    // Spreads records over the weekday columns in list order; a letter without a weekday is skipped
-    // and a repeated letter repeats the meeting. Minutes are read once per record.
-    function meetingsByDay(list) {
-        const days = {};
-        for (const day of Clock.DAY_IDS) days[day] = [];
-        for (const course of list) {
-            const letters = textOf(course.days);
-            let meeting = null;
-            for (const letter of letters) {
-                if (!Clock.isDayLetter(letter)) continue;
-                if (!meeting) {
-                    const minutes = Clock.courseMinutes(course);
-                    meeting = { course, start: minutes.start, end: minutes.end };
-                }
-                days[Clock.DAY_ID_OF_LETTER[letter]].push(meeting);
-            }
-        }
-        return days;
-    }
-
-    // The side-by-side layout of one day. Each not yet placed meeting, in start order, anchors a group
-    // of the later unplaced meetings that overlap the anchor itself (strictly: touching is not
-    // overlapping); the group shares the width equally, anchor leftmost. Members are not compared
-    // with each other, so a meeting overlapping only a member waits for a later anchor.
-    // draw(meeting, slot, sharePercent) is called for every meeting exactly once.
-    function layOutDay(meetings, draw) {
-        // Array sort is stable: equal starts keep their list order.
-        const sorted = meetings.slice().sort((a, b) => a.start - b.start);
-        const placed = new Array(sorted.length).fill(false);
-        for (let i = 0; i < sorted.length; i++) {
-            if (placed[i]) continue;
-            const anchor = sorted[i];
-            const group = [anchor];
-            for (let j = i + 1; j < sorted.length; j++) {
-                const other = sorted[j];
-                // Later starts only grow, so none from here on can start before the anchor ends.
-                if (other.start >= anchor.end) break;
-                if (!placed[j] && anchor.start < other.end) {
-                    group.push(other);
-                    placed[j] = true;
-                }
-            }
-            placed[i] = true;
-            const share = 100 / group.length;
-            group.forEach((meeting, slot) => draw(meeting, slot, share));
-        }
-    }
-
     // ---- Blocks, their column handlers and their tooltips ----
 
     // A drawing of many courses leaves each block's tooltip to be built when the block is first hovered or
@@ -276,7 +268,10 @@ const WeekGrid = (() => {
         };
         column.addEventListener('click', (event) => {
             const block = blockOf(event);
-            if (block) open(blockRecords.get(block).course);
+            if (!block) return;
+            const record = blockRecords.get(block);
+            if (record.more) MoreList.show({ ...record.more, open });
+            else open(record.course);
         });
         const needTooltip = (event) => {
             const block = blockOf(event);
@@ -352,12 +347,19 @@ const WeekGrid = (() => {
             + `width: calc(${widthPercent}% - 4px); background: ${PageState.instructorColor(course.instructor)};`;
     }
 
-    // The record a block of either grid stands for, or undefined for anything else.
+    // The record a block of either grid stands for, or undefined for anything else ("+N more" blocks too).
     function courseOf(element) {
-        return blockRecords.get(element)?.course;
+        const course = blockRecords.get(element)?.course;
+        return course === MORE ? undefined : course;
+    }
+
+    // The records a "+N more" block stands for, or undefined for anything else.
+    function hiddenCoursesOf(element) {
+        return blockRecords.get(element)?.more?.hidden;
     }
 
     return Object.freeze({
         create: createWeekGrid, hoursFor: weekGridHours, courseBlockElement, appendCourseBlock, tooltipElement, courseOf,
+        hiddenCoursesOf,
     });
 })();
