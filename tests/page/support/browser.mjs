@@ -5,7 +5,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
-import { installToastLog } from './toasts.mjs';
+import { logToastsForWait } from './toasts.mjs';
 
 // Records come from the model suite's builder, so both suites make the same ones.
 export { course } from '../../model/support/model.mjs';
@@ -123,7 +123,7 @@ export async function openPage(browser, file, { viewport = { width: 1400, height
   const errors = [];
   page.on('pageerror', (error) => errors.push(error));
   await page.goto(pathToFileURL(file).href);
-  await page.evaluate(installToastLog);
+  await logToastsForWait(page);
   return { context, page, errors };
 }
 
