@@ -1,6 +1,7 @@
 // The warning after a save: the clashes a saved record brings that it did not have before.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import fc from 'fast-check';
 import { model, course } from './support/model.mjs';
 
 const ClashWarnings = model('clash-warnings');
@@ -33,4 +34,20 @@ test('instructor clashes are named by the person; past three the rest are counte
     '⚠️ Saved with a new instructor conflict for Adams, J: GEOG 1 (CRN 1) and GEOG 5 (CRN 5); '
     + 'instructor conflict for Adams, J: GEOG 2 (CRN 2) and GEOG 5 (CRN 5); '
     + 'instructor conflict for Adams, J: GEOG 3 (CRN 3) and GEOG 5 (CRN 5) and 1 more');
+});
+
+test('the clashes of one record are those of the whole list that hold it, in the same order', () => {
+  const row = fc.record({
+    days: fc.constantFrom('M', 'MW', 'TR', ''),
+    start: fc.constantFrom('09:00AM', '09:30AM', '10:00AM'),
+    end: fc.constantFrom('09:50AM', '10:15AM', '11:00AM'),
+    room: fc.constantFrom('B12', ' b12', '101', 'Not specified'),
+    instructor: fc.constantFrom('Adams, J', ' Adams,  J', 'Baker, K', 'TBA'),
+  });
+  fc.assert(fc.property(fc.array(row, { minLength: 1, maxLength: 10 }), fc.nat(), (rows, pick) => {
+    const list = rows.map((fields, i) => at(String(i), fields.start, fields.end, fields));
+    const record = list[pick % list.length];
+    const whole = [...ClashWarnings.listClashes(list)].filter(([, clash]) => clash.a === record || clash.b === record);
+    assert.deepEqual([...ClashWarnings.listClashes(list, record)], whole);
+  }), { numRuns: 300 });
 });

@@ -1,32 +1,38 @@
 // The warning after a save: the room and instructor clashes of a working list, keyed so a saved record keeps its old ones, and the new ones named.
 const ClashWarnings = (() => {
     const { textOf } = typeof Texts === 'object' ? Texts : require('./text.js');
-    const { bucketCoursesByRoom } = typeof Rooms === 'object' ? Rooms : require('./rooms.js');
+    const { bucketCoursesByRoom, roomBucketOf, instructorPerson } = typeof Rooms === 'object' ? Rooms : require('./rooms.js');
     const { forEachRoomClash } = typeof RoomClashes === 'object' ? RoomClashes : require('./room-clashes.js');
     const { forEachInstructorClash } = typeof InstructorClashes === 'object'
         ? InstructorClashes : require('./instructor-clashes.js');
 
     // Room and instructor clashes of the list, keyed by kind and the two records' positions, so that a
     // record saved in place keeps the keys of the clashes it already had. With `involving` (a record of
-    // the list), only the clashes of that record: the only ones saving it can add, found without listing
-    // the tens of thousands of clashes a campus schedule may hold.
+    // the list), only the clashes of that record: the only ones saving it can add, found in its room's and
+    // its instructor's courses alone, without listing the tens of thousands of clashes a campus schedule
+    // may hold.
     function listClashes(list, involving = null) {
         const position = new Map(list.map((course, index) => [course, index]));
         const wanted = (a, b) => involving === null || a === involving || b === involving;
         const clashes = new Map();
-        for (const bucket of bucketCoursesByRoom(list).values()) {
-            if (bucket.courses.length < 2 || (involving !== null && !bucket.courses.includes(involving))) continue;
+        const buckets = involving === null ? [...bucketCoursesByRoom(list).values()] : [roomBucketOf(list, involving)];
+        for (const bucket of buckets) {
+            if (!bucket || bucket.courses.length < 2) continue;
             forEachRoomClash(bucket.courses, (a, b) => {
                 if (!wanted(a.course, b.course)) return;
                 clashes.set(`room:${position.get(a.course)}:${position.get(b.course)}`,
                     { kind: 'room', a: a.course, b: b.course, where: bucket.displayName });
             });
         }
-        forEachInstructorClash(list, (person, aIndex, bIndex) => {
-            const a = list[aIndex];
-            const b = list[bIndex];
+        // Clashes never cross people: a record's own are among its instructor's courses.
+        const person = involving === null ? null : instructorPerson(involving.instructor);
+        if (involving !== null && person === null) return clashes;
+        const taught = involving === null ? list : list.filter((course) => instructorPerson(course.instructor) === person);
+        forEachInstructorClash(taught, (name, aIndex, bIndex) => {
+            const a = taught[aIndex];
+            const b = taught[bIndex];
             if (!wanted(a, b)) return;
-            clashes.set(`instructor:${position.get(a)}:${position.get(b)}`, { kind: 'instructor', a, b, where: person });
+            clashes.set(`instructor:${position.get(a)}:${position.get(b)}`, { kind: 'instructor', a, b, where: name });
         });
         return clashes;
     }

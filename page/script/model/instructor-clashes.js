@@ -3,6 +3,7 @@ const InstructorClashes = (() => {
     const { textOf, compareCodeUnits } = typeof Texts === 'object' ? Texts : require('./text.js');
     const { DAY_LETTERS, courseMinutes } = typeof Clock === 'object' ? Clock : require('./clock.js');
     const { combinedRoomKey, instructorPerson } = typeof Rooms === 'object' ? Rooms : require('./rooms.js');
+    const { create: createMemo } = typeof BucketMemo === 'object' ? BucketMemo : require('./bucket-memo.js');
 
     // Combined or cross-listed sections are one class: the same times in the same room, or both
     // without a room. Takes meetings carrying start, end and room (combinedRoomKey).
@@ -62,8 +63,25 @@ const InstructorClashes = (() => {
 
     // Conflict groups of the list: per person, the courses linked by clashes, with the weekdays on
     // which they clash. Ordered by person (code-unit order), then by each group's first course in the
-    // list; courses in list order, days in weekday order.
+    // list; courses in list order, days in weekday order. Clashes never cross people, so each person's
+    // courses are searched on their own, and a person whose courses are the same records as in an
+    // earlier search keeps that search's groups.
     function findInstructorConflicts(list) {
+        const byPerson = new Map();
+        for (const course of list) {
+            const person = instructorPerson(course.instructor);
+            if (person === null) continue;
+            if (!byPerson.has(person)) byPerson.set(person, []);
+            byPerson.get(person).push(course);
+        }
+        const people = [...byPerson.keys()].sort(compareCodeUnits);
+        return people.flatMap((person) => personGroups(person, byPerson.get(person)));
+    }
+
+    const personGroups = createMemo((taught) => findGroups(taught));
+
+    // The groups of a list, found by one pass over its clashes (for one person's courses, that person's groups).
+    function findGroups(list) {
         // Union-find over list positions, by size and with path halving; -1 marks a course in no clash.
         const parent = new Int32Array(list.length).fill(-1);
         const size = new Int32Array(list.length);
@@ -113,10 +131,18 @@ const InstructorClashes = (() => {
             }));
     }
 
+    // Signatures by group: a search hands out the same group objects while a person's courses are unchanged.
+    const signatures = new WeakMap();
+
     // Instructor, clash days, then all CRNs in code-unit order.
     function getInstructorConflictSignature(group) {
-        const crns = group.courses.map((course) => textOf(course.crn)).sort(compareCodeUnits);
-        return [textOf(group.instructor), textOf(group.days), crns.join('-')].join('_');
+        let signature = signatures.get(group);
+        if (signature === undefined) {
+            const crns = group.courses.map((course) => textOf(course.crn)).sort(compareCodeUnits);
+            signature = [textOf(group.instructor), textOf(group.days), crns.join('-')].join('_');
+            signatures.set(group, signature);
+        }
+        return signature;
     }
 
     // The records standing in a group whose signature is not ignored; the grid marks them.

@@ -3,6 +3,7 @@ const RoomClashes = (() => {
     const { textOf, compareCodeUnits } = typeof Texts === 'object' ? Texts : require('./text.js');
     const { courseMinutes } = typeof Clock === 'object' ? Clock : require('./clock.js');
     const { bucketCoursesByRoom } = typeof Rooms === 'object' ? Rooms : require('./rooms.js');
+    const { create: createMemo } = typeof BucketMemo === 'object' ? BucketMemo : require('./bucket-memo.js');
 
     // Day letters of `days` (in its order) that `otherDays` also holds.
     function sharedDayLetters(days, otherDays) {
@@ -62,17 +63,30 @@ const RoomClashes = (() => {
     }
 
     // The clashes of a list room by room, in order of each room's first appearance. `grouperFor(room)`
-    // gives the grouping rule of one room: place(a, b, shared) for each clashing pair, then groups().
+    // gives the grouping rule of one room: place(a, b, shared) for each clashing pair, then groups(). A
+    // room whose courses are the same records as in an earlier search keeps that search's groups.
     function groupClashesByRoom(list, grouperFor) {
         const buckets = bucketCoursesByRoom(list);
+        const roomGroups = roomMemoFor(grouperFor);
         const conflicts = [];
-        for (const bucket of buckets.values()) {
+        for (const [key, bucket] of buckets) {
             if (bucket.courses.length < 2) continue;
-            const grouper = grouperFor(bucket.displayName);
-            forEachRoomClash(bucket.courses, grouper.place);
-            for (const group of grouper.groups()) conflicts.push(group.conflict);
+            for (const conflict of roomGroups(key, bucket.courses, bucket.displayName)) conflicts.push(conflict);
         }
         return { conflicts, roomCount: buckets.size };
+    }
+
+    const roomMemos = new Map();
+
+    function roomMemoFor(grouperFor) {
+        if (!roomMemos.has(grouperFor)) {
+            roomMemos.set(grouperFor, createMemo((roomCourses, room) => {
+                const grouper = grouperFor(room);
+                forEachRoomClash(roomCourses, grouper.place);
+                return [...grouper.groups()].map((group) => group.conflict);
+            }));
+        }
+        return roomMemos.get(grouperFor);
     }
 
     // The report's rule: a pair joins the first group of its room holding either course; otherwise it
@@ -144,14 +158,27 @@ const RoomClashes = (() => {
         return [textOf(group.room), days, textOf((first.time || {}).start), crns.join('-')].join('_');
     }
 
+    // Signatures by group: the searches hand out the same group objects while their rooms are unchanged.
+    const reportSignatures = new WeakMap();
+    const editSignatures = new WeakMap();
+
+    function cachedSignature(cache, group, days) {
+        let signature = cache.get(group);
+        if (signature === undefined) {
+            signature = signatureWithDays(group, days());
+            cache.set(group, signature);
+        }
+        return signature;
+    }
+
     // The report's signature: the days are the first course's whole day string.
     function getConflictSignature(group) {
-        return signatureWithDays(group, textOf((group.courses[0] || {}).days));
+        return cachedSignature(reportSignatures, group, () => textOf((group.courses[0] || {}).days));
     }
 
     // The edit list's signature: the days are the shared days in their sorted order.
     function getEditConflictSignature(group) {
-        return signatureWithDays(group, group.sharedDays.join(''));
+        return cachedSignature(editSignatures, group, () => group.sharedDays.join(''));
     }
 
     // CRN -> whether its blocks carry the conflict mark: the first group holding a CRN decides, marked

@@ -69,20 +69,40 @@ const Rooms = (() => {
         return buckets;
     }
 
+    // The one bucket of bucketCoursesByRoom that holds `course`'s room (null when the course has no room),
+    // found without bucketing the rest of the list.
+    function roomBucketOf(list, course) {
+        if (hasNoRoom(course)) return null;
+        const key = normalizeRoomKey(course.building, course.room);
+        const courses = list.filter((other) => !hasNoRoom(other) && normalizeRoomKey(other.building, other.room) === key);
+        return courses.length === 0 ? null : { displayName: roomDisplayText(courses[0]), courses };
+    }
+
     // Where a course meets as combined sections compare it: its room key, or null without a room.
     function combinedRoomKey(course) {
         return roomIsUnspecified(course) ? null : normalizeRoomKey(course.building, course.room);
     }
 
     // The person a name stands for: white space trimmed and collapsed; null for a placeholder.
+    // Names seen before, with the person each stands for: every conflict search asks for every course's.
+    const people = new Map();
+    const MAX_PEOPLE = 20000;
+
     function instructorPerson(name) {
-        const person = textOf(name).replace(/\s+/g, ' ').trim();
-        return PLACEHOLDER_INSTRUCTORS.has(person.toLowerCase()) ? null : person;
+        const text = textOf(name);
+        let person = people.get(text);
+        if (person === undefined) {
+            const trimmed = text.replace(/\s+/g, ' ').trim();
+            person = PLACEHOLDER_INSTRUCTORS.has(trimmed.toLowerCase()) ? null : trimmed;
+            if (people.size >= MAX_PEOPLE) people.clear();
+            people.set(text, person);
+        }
+        return person;
     }
 
     return Object.freeze({
         NOT_SPECIFIED, hasNoRoom, hasUnspecifiedRoom, roomIsUnspecified, locationText, normalizeRoomKey,
-        roomDisplayText, bucketCoursesByRoom, combinedRoomKey, instructorPerson,
+        roomDisplayText, bucketCoursesByRoom, roomBucketOf, combinedRoomKey, instructorPerson,
     });
 })();
 if (typeof module === 'object') module.exports = Rooms;

@@ -27,12 +27,7 @@ const KeptEdits = (() => {
             forget();
             return true;
         }
-        const kept = JSON.stringify({
-            savedAt: new Date().toISOString(),
-            count: changed.size,
-            changedCRNs: [...changed],
-            courses: list,
-        });
+        const kept = keptText(new Date().toISOString(), changed, list);
         try {
             window.localStorage.setItem(storageKey, kept);
             return true;
@@ -50,6 +45,24 @@ const KeptEdits = (() => {
                 return false;
             }
         }
+    }
+
+    // The JSON text of each record kept before: a save replaces one record, so writing the list again
+    // writes out only that one.
+    const recordTexts = new WeakMap();
+
+    // JSON.stringify({ savedAt, count, changedCRNs, courses }), built from the records' kept texts.
+    function keptText(savedAt, changed, list) {
+        const texts = list.map((record) => {
+            let text = recordTexts.get(record);
+            if (text === undefined) {
+                text = JSON.stringify(record);
+                recordTexts.set(record, text);
+            }
+            return text;
+        });
+        const head = JSON.stringify({ savedAt, count: changed.size, changedCRNs: [...changed] });
+        return `${head.slice(0, -1)},"courses":[${texts.join(',')}]}`;
     }
 
     function forget() {

@@ -32,7 +32,7 @@ const LongList = (() => {
         const shown = intactList(container);
         const firstCount = countWithin(entries, 0, LIST_FIRST_WEIGHT);
         const builtCount = Math.min(entries.length, Math.max(firstCount, shown ? shown.cards.length : 0));
-        const list = { headNodes, entries, cards: [], keys: [], stubs: [], sentinel: null };
+        const list = { container, headNodes, entries, cards: [], keys: [], stubs: [], sentinel: null };
         const keptFrom = oldCardsByKey(shown);
         let lastKept = -1;
         let kept = 0;
@@ -54,7 +54,7 @@ const LongList = (() => {
         for (let from = builtCount; from < entries.length; from += ENTRIES_PER_STUB) {
             const node = oldStubs.shift() ?? stubNode();
             node.textContent = '';
-            list.stubs.push({ from, to: Math.min(from + ENTRIES_PER_STUB, entries.length), node });
+            list.stubs.push({ list, from, to: Math.min(from + ENTRIES_PER_STUB, entries.length), node });
         }
         if (list.stubs.length > 0) list.sentinel = (shown && shown.sentinel) || sentinelNode();
         forget(container);
@@ -148,10 +148,16 @@ const LongList = (() => {
         if (!writing && unwritten.size > 0) writing = scheduleIdle(writeSomeStubs);
     }
 
+    // An idle callback that ran late (its time-out passed while the page was busy) still writes for no
+    // longer than this, so that it never holds up the user's next input.
+    const LATE_SLICE_MS = 8;
+
     function writeSomeStubs(deadline) {
         writing = 0;
+        const lateUntil = performance.now() + LATE_SLICE_MS;
         for (const stub of unwritten) {
-            if (deadline && !deadline.didTimeout && deadline.timeRemaining() < 2) break;
+            const late = !deadline || deadline.didTimeout;
+            if (late ? performance.now() > lateUntil : deadline.timeRemaining() < 2) break;
             unwritten.delete(stub);
             if (stub.node.isConnected) writeStub(stub);
         }
@@ -159,8 +165,8 @@ const LongList = (() => {
     }
 
     function writeStub(stub) {
-        const list = [...shownLists.values()].find((candidate) => candidate.stubs.includes(stub));
-        if (!list) return;
+        const { list } = stub;
+        if (shownLists.get(list.container) !== list || !list.stubs.includes(stub)) return;
         const words = [];
         for (let index = stub.from; index < stub.to; index++) words.push(list.entries[index].text());
         stub.node.textContent = words.join('\n');
