@@ -294,6 +294,17 @@ describe('closing menus and dialogs', () => {
     assert.equal(await shown(), false);
   });
 
+  test('the dialogs blur what lies behind them unless the system asks for reduced transparency', async (t) => {
+    const { page, context } = await openCourses(t, browser, three);
+    const cdp = await context.newCDPSession(page);
+    await page.click('#monday .course-block');
+    for (const [preference, blur] of [['no-preference', 'blur(2px)'], ['reduce', 'none']]) {
+      await cdp.send('Emulation.setEmulatedMedia', { features: [{ name: 'prefers-reduced-transparency', value: preference }] });
+      assert.deepEqual(await page.evaluate(() => ['modal', 'editModal'].map((id) =>
+        getComputedStyle(document.getElementById(id)).backdropFilter)), [blur, blur], preference);
+    }
+  });
+
   test('Escape and a backdrop click also close the course editor', async (t) => {
     const { page, errors } = await openCourses(t, browser, three);
     const shown = () => page.locator('#editModal').isVisible();

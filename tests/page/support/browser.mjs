@@ -111,6 +111,10 @@ async function lend(browser, viewport) {
   const session = await context.newCDPSession(page);
   await session.send('Animation.enable');
   await session.send('Animation.setPlaybackRate', { playbackRate: ANIMATION_RATE });
+  // Lent pages ask for reduced transparency, which the page answers by dropping the 2px blur behind its
+  // dialogs: Chromium without a GPU blurs the whole window again for every frame drawn while a dialog is
+  // open, which took a quarter of the editor tests' processor time. Nothing but the blur depends on it.
+  await session.send('Emulation.setEmulatedMedia', { features: [{ name: 'prefers-reduced-transparency', value: 'reduce' }] });
   return { context, page, session };
 }
 
