@@ -2,7 +2,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { pathToFileURL } from 'node:url';
-import { course, makePage, launchBrowser, openPage, reloadAfterStorage } from './support/browser.mjs';
+import { course, makePage, launchBrowser, openPage, newQuickPage, reloadAfterStorage } from './support/browser.mjs';
 import { openEditTab, answerDialogs, fillEditor, saveEditor, openCourse, toastTexts, injectedElements } from './support/edit.mjs';
 
 let browser;
@@ -12,7 +12,7 @@ after(async () => { await browser?.close(); });
 async function editPage(t, courses, context) {
   // A shared context keeps localStorage across pages and reloads; otherwise each test has its own.
   const file = makePage(courses);
-  const opened = context ? { context, page: await context.newPage() } : await openPage(browser, file);
+  const opened = context ? { context, page: await newQuickPage(context) } : await openPage(browser, file);
   if (context) await opened.page.goto(pathToFileURL(file).href);
   else t.after(() => opened.context.close());
   const dialogs = answerDialogs(opened.page);
@@ -185,7 +185,7 @@ test('ignoring uses its own store, survives a reload, and a single ignored entry
 
   // Ignored entries with no clash left: the plain message alone.
   await page.click('#edit-conflict-0 .conflict-ignore-btn');
-  const other = await context.newPage();
+  const other = await newQuickPage(context);
   answerDialogs(other);
   await other.goto(pathToFileURL(makePage([course({ crn: '1' })])).href);
   await openEditTab(other);

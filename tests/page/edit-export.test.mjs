@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { course, makePage, launchBrowser, openPage, workDir } from './support/browser.mjs';
+import { course, makePage, launchBrowser, openPage, newQuickPage, workDir } from './support/browser.mjs';
 import {
   openOnEditTab, openEditTab, answerDialogs, workingList, editCount, exportSchedule, fillEditor, saveEditor, openCourse,
   waitForToast, toastTexts, injectedElements,
@@ -31,7 +31,7 @@ test('the prompt proposes the UTC date; the page, CSV and JSON download in that 
   const context = await browser.newContext({ acceptDownloads: true, timezoneId: 'America/Los_Angeles' });
   t.after(() => context.close());
   await context.clock.setFixedTime(new Date('2026-01-13T06:30:00Z'));
-  const page = await context.newPage();
+  const page = await newQuickPage(context);
   const dialogs = answerDialogs(page);
   await page.goto(pathToFileURL(makePage([course({ crn: '1' })])).href);
   await openEditTab(page);

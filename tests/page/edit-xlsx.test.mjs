@@ -6,7 +6,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { course, makePage, launchBrowser, workDir } from './support/browser.mjs';
+import { course, makePage, launchBrowser, newQuickPage, workDir } from './support/browser.mjs';
 import {
   openOnEditTab, workingList, markedCRNs, editCount, importCSV, waitForToast, toastTexts, clearToasts,
 } from './support/edit.mjs';
@@ -97,7 +97,7 @@ async function libreOfficeFiles() {
   const exported = {};
   for (const [key, file] of [['sample', samplePage()], ['hostile', makePage(hostileCourses())]]) {
     const context = await browser.newContext({ acceptDownloads: true });
-    const page = await context.newPage();
+    const page = await newQuickPage(context);
     await page.goto(`file://${file}`);
     await page.click('.tab-btn[data-tab="edit-schedule"]');
     const { bytes } = await exportWorkbook(page);

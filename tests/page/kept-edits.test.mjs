@@ -2,7 +2,7 @@
 import { before, after, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { pathToFileURL } from 'node:url';
-import { course, makePage, launchBrowser } from './support/browser.mjs';
+import { course, makePage, launchBrowser, newQuickPage } from './support/browser.mjs';
 import {
   answerDialogs, openEditTab, openCourse, fillEditor, saveEditor, workingList, markedCRNs, editCount, exportSchedule,
 } from './support/edit.mjs';
@@ -22,7 +22,7 @@ const calendar = (title) => makePage([
 
 // Opens a page file in the context, on the edit tab, with dialogs answered from a queue.
 async function openCalendar(context, file) {
-  const page = await context.newPage();
+  const page = await newQuickPage(context);
   page.setDefaultTimeout(15000);
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));

@@ -96,6 +96,28 @@ async function giveBack(lease) {
   spare.get(lease.browser).push({ context, page, session: lease.session });
 }
 
+// A new page of `context` drawn at the suite's pace, with the CDP session that holds it there (it stays
+// open while the page lives: the settings last as long as it does).
+// - Animations run ANIMATION_RATE times as fast.
+// - The page is told the system asks for reduced transparency, which it answers by dropping the 2px blur
+//   behind its dialogs: Chromium without a GPU blurs the whole window again for every frame drawn while
+//   a dialog is open, which took a quarter of the editor tests' processor time. Nothing but the blur
+//   depends on it.
+async function quickPage(context) {
+  const page = await context.newPage();
+  const session = await context.newCDPSession(page);
+  await session.send('Animation.enable');
+  await session.send('Animation.setPlaybackRate', { playbackRate: ANIMATION_RATE });
+  await session.send('Emulation.setEmulatedMedia', { features: [{ name: 'prefers-reduced-transparency', value: 'reduce' }] });
+  return { page, session };
+}
+
+// A page in a context the test made itself (to share storage between pages, or with options of its
+// own), drawn as the lent pages are.
+export async function newQuickPage(context) {
+  return (await quickPage(context)).page;
+}
+
 async function lend(browser, viewport) {
   if (!spare.has(browser)) spare.set(browser, []);
   const pair = spare.get(browser).pop();
@@ -106,15 +128,7 @@ async function lend(browser, viewport) {
     return pair;
   }
   const context = await browser.newContext({ viewport, acceptDownloads: true });
-  const page = await context.newPage();
-  // The session stays open while the pair lives: the animation rate lasts as long as it does.
-  const session = await context.newCDPSession(page);
-  await session.send('Animation.enable');
-  await session.send('Animation.setPlaybackRate', { playbackRate: ANIMATION_RATE });
-  // Lent pages ask for reduced transparency, which the page answers by dropping the 2px blur behind its
-  // dialogs: Chromium without a GPU blurs the whole window again for every frame drawn while a dialog is
-  // open, which took a quarter of the editor tests' processor time. Nothing but the blur depends on it.
-  await session.send('Emulation.setEmulatedMedia', { features: [{ name: 'prefers-reduced-transparency', value: 'reduce' }] });
+  const { page, session } = await quickPage(context);
   return { context, page, session };
 }
 
