@@ -2,7 +2,7 @@
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fc from 'fast-check';
-import { model, course } from './support/model.mjs';
+import { model, course, csvCells } from './support/model.mjs';
 import { anyText } from './support/arbitraries.mjs';
 
 const Changes = model('changes');
@@ -140,30 +140,10 @@ describe('comparing fields', () => {
   });
 });
 
-// An independent reader of the change list: RFC 4180 cells (a quote opens a quoted cell at its start,
-// line feeds inside quotes stay), then one guard apostrophe taken off, as the schedule CSV's import does.
+// The change list as a spreadsheet reads it, then one guard apostrophe taken off, as the schedule CSV's
+// import does.
 function readChangeList(text) {
-  const rows = [[]];
-  let cell = '';
-  let quoted = false;
-  for (let i = 0; i < text.length; i++) {
-    const ch = text[i];
-    if (quoted) {
-      if (ch !== '"') cell += ch;
-      else if (text[i + 1] === '"') cell += text[++i];
-      else quoted = false;
-    } else if (ch === '"' && cell === '') {
-      quoted = true;
-    } else if (ch === ',' || ch === '\n') {
-      rows.at(-1).push(cell);
-      cell = '';
-      if (ch === '\n') rows.push([]);
-    } else {
-      cell += ch;
-    }
-  }
-  rows.at(-1).push(cell);
-  return rows.map((row) => row.map((value) => (/^'+[=+\-@\t\r]/.test(value) ? value.slice(1) : value)));
+  return csvCells(text).map((row) => row.map((value) => (/^'+[=+\-@\t\r]/.test(value) ? value.slice(1) : value)));
 }
 
 describe('the change list', () => {

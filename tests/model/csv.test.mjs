@@ -2,7 +2,7 @@
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fc from 'fast-check';
-import { model, course } from './support/model.mjs';
+import { model, course, csvCells } from './support/model.mjs';
 import { imported } from './support/fixtures.mjs';
 import { anyText, days, timeCell } from './support/arbitraries.mjs';
 
@@ -150,30 +150,12 @@ describe('round trips', () => {
       collator.compare(a.instructor, b.instructor) || collator.compare(a.course_number, b.course_number));
   }
 
-  // A spreadsheet's reading of CSV text: quoted cells with doubled quotes, cells split at commas, rows at line feeds.
-  function spreadsheetCells(text) {
-    const rows = [[]];
-    let cell = '';
-    let quoted = false;
-    for (let i = 0; i < text.length; i++) {
-      const ch = text[i];
-      if (quoted) {
-        if (ch === '"' && text[i + 1] === '"') { cell += '"'; i++; } else if (ch === '"') quoted = false; else cell += ch;
-      } else if (ch === '"' && cell === '') quoted = true;
-      else if (ch === ',') { rows.at(-1).push(cell); cell = ''; }
-      else if (ch === '\n') { rows.at(-1).push(cell); cell = ''; rows.push([]); }
-      else cell += ch;
-    }
-    rows.at(-1).push(cell);
-    return rows;
-  }
-
   test('writing any records and reading the file gives the same records back', () => {
     fc.assert(fc.property(fc.array(csvRecord, { minLength: 1, maxLength: 6 }), (records) => {
       const csv = throughFile(ScheduleCsv.buildScheduleCSV(records));
 
       // What a spreadsheet sees: every row whole, and no cell it would run as a formula.
-      const rows = spreadsheetCells(csv);
+      const rows = csvCells(csv);
       assert.equal(rows.length, records.length + 1);
       for (const cells of rows.slice(1)) {
         assert.equal(cells.length, 13, JSON.stringify(cells));

@@ -2,7 +2,7 @@
 // courses, a person's courses), and a save changes one or two of them. A bucket that holds the very same
 // records in the same order gives the result it gave before, so a search after a save only works through
 // the buckets the save touched. Records are never changed in place (a save puts a new record in the list),
-// so the same record means the same fields.
+// so the same record means the same fields. Results per object (a group's signature) are kept the same way.
 const BucketMemo = (() => {
     // Results kept for each bucket key, the latest first: the page searches its own list and the working list.
     const KEPT_PER_KEY = 4;
@@ -36,6 +36,20 @@ const BucketMemo = (() => {
         };
     }
 
-    return Object.freeze({ create });
+    // compute(object) remembered per object for as long as the object lives: signatures of the groups the
+    // searches hand out again, texts of records a save left as they were.
+    function perObject(compute) {
+        const known = new WeakMap();
+        return (object) => {
+            let result = known.get(object);
+            if (result === undefined) {
+                result = compute(object);
+                known.set(object, result);
+            }
+            return result;
+        };
+    }
+
+    return Object.freeze({ create, perObject });
 })();
 if (typeof module === 'object') module.exports = BucketMemo;

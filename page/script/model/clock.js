@@ -98,6 +98,16 @@ const Clock = (() => {
         return /^\d:\d\d[AP]M$/.test(text) ? `0${text}` : text;
     }
 
+    // The weekdays of a day text as a mask over DAY_LETTERS; other letters and repeats count nothing.
+    function dayMask(days) {
+        let mask = 0;
+        for (const letter of textOf(days)) {
+            const day = DAY_LETTERS.indexOf(letter);
+            if (day >= 0) mask |= 1 << day;
+        }
+        return mask;
+    }
+
     // 0 -> "12:00 AM", 9 -> "9:00 AM", 12 -> "12:00 PM", 13 -> "1:00 PM"
     function hourLabel(hour) {
         const clockHour = hour % 12 === 0 ? 12 : hour % 12;
@@ -112,7 +122,7 @@ const Clock = (() => {
 
     return Object.freeze({
         WEEKDAYS, DAY_LETTERS, DAY_IDS, DAY_ID_OF_LETTER, ICS_CODE_OF_LETTER, WEEKDAY_NUMBER_OF_LETTER,
-        CLOCK_TIME_PATTERN, isDayLetter, letterOfDayId, expandDays, timeToMinutes, readableMinutes, courseMinutes,
+        CLOCK_TIME_PATTERN, isDayLetter, letterOfDayId, expandDays, timeToMinutes, readableMinutes, courseMinutes, dayMask,
         clockText, pickerTimeText, pickerTime, hourLabel, spokenClockTime,
     });
 })();

@@ -1,7 +1,7 @@
 // Free rooms: the rooms a course list knows, and those no record occupies on any day of a meeting at an overlapping time.
 const FreeRooms = (() => {
     const { textOf, compareCodeUnits } = typeof Texts === 'object' ? Texts : require('./text.js');
-    const { DAY_LETTERS, CLOCK_TIME_PATTERN, timeToMinutes, courseMinutes } =
+    const { CLOCK_TIME_PATTERN, timeToMinutes, courseMinutes, dayMask } =
         typeof Clock === 'object' ? Clock : require('./clock.js');
     const { roomIsUnspecified } = typeof Rooms === 'object' ? Rooms : require('./rooms.js');
 
@@ -71,15 +71,6 @@ const FreeRooms = (() => {
             else groups.push({ building: room.building, rooms: [room] });
         }
         return groups;
-    }
-
-    function dayMask(days) {
-        let mask = 0;
-        for (const letter of textOf(days)) {
-            const day = DAY_LETTERS.indexOf(letter);
-            if (day >= 0) mask |= 1 << day;
-        }
-        return mask;
     }
 
     // A meeting from day letters and clock texts (or minutes): { mask, start, end, missing }, where

@@ -1,9 +1,9 @@
 // Instructor conflicts: one person booked into two classes at once, grouped per person, with their signatures and the grid's marks.
 const InstructorClashes = (() => {
     const { textOf, compareCodeUnits } = typeof Texts === 'object' ? Texts : require('./text.js');
-    const { DAY_LETTERS, courseMinutes } = typeof Clock === 'object' ? Clock : require('./clock.js');
+    const { DAY_LETTERS, courseMinutes, dayMask } = typeof Clock === 'object' ? Clock : require('./clock.js');
     const { combinedRoomKey, instructorPerson } = typeof Rooms === 'object' ? Rooms : require('./rooms.js');
-    const { create: createMemo } = typeof BucketMemo === 'object' ? BucketMemo : require('./bucket-memo.js');
+    const { create: createMemo, perObject } = typeof BucketMemo === 'object' ? BucketMemo : require('./bucket-memo.js');
 
     // Combined or cross-listed sections are one class: the same times in the same room, or both
     // without a room. Takes meetings carrying start, end and room (combinedRoomKey).
@@ -23,17 +23,13 @@ const InstructorClashes = (() => {
             if (person === null) return;
             const { start, end } = courseMinutes(course);
             if (!(start < end)) return;
-            let dayMask = 0;
-            for (const letter of textOf(course.days)) {
-                const day = DAY_LETTERS.indexOf(letter);
-                if (day >= 0) dayMask |= 1 << day;
-            }
-            if (dayMask === 0) return;
+            const days = dayMask(course.days);
+            if (days === 0) return;
             let meetings = byPerson.get(person);
             if (!meetings) byPerson.set(person, meetings = []);
             const room = combinedRoomKey(course);
             for (let day = 0; day < DAY_LETTERS.length; day++) {
-                if (dayMask & (1 << day)) meetings.push({ index, day, start, end, room });
+                if (days & (1 << day)) meetings.push({ index, day, start, end, room });
             }
         });
 
@@ -131,19 +127,12 @@ const InstructorClashes = (() => {
             }));
     }
 
-    // Signatures by group: a search hands out the same group objects while a person's courses are unchanged.
-    const signatures = new WeakMap();
-
-    // Instructor, clash days, then all CRNs in code-unit order.
-    function getInstructorConflictSignature(group) {
-        let signature = signatures.get(group);
-        if (signature === undefined) {
-            const crns = group.courses.map((course) => textOf(course.crn)).sort(compareCodeUnits);
-            signature = [textOf(group.instructor), textOf(group.days), crns.join('-')].join('_');
-            signatures.set(group, signature);
-        }
-        return signature;
-    }
+    // Instructor, clash days, then all CRNs in code-unit order; kept per group, as a search hands out the
+    // same group objects while a person's courses are unchanged.
+    const getInstructorConflictSignature = perObject((group) => {
+        const crns = group.courses.map((course) => textOf(course.crn)).sort(compareCodeUnits);
+        return [textOf(group.instructor), textOf(group.days), crns.join('-')].join('_');
+    });
 
     // The records standing in a group whose signature is not ignored; the grid marks them.
     function instructorConflictMarks(groups, ignored) {

@@ -3,7 +3,7 @@ const RoomClashes = (() => {
     const { textOf, compareCodeUnits } = typeof Texts === 'object' ? Texts : require('./text.js');
     const { courseMinutes } = typeof Clock === 'object' ? Clock : require('./clock.js');
     const { bucketCoursesByRoom } = typeof Rooms === 'object' ? Rooms : require('./rooms.js');
-    const { create: createMemo } = typeof BucketMemo === 'object' ? BucketMemo : require('./bucket-memo.js');
+    const { create: createMemo, perObject } = typeof BucketMemo === 'object' ? BucketMemo : require('./bucket-memo.js');
 
     // Day letters of `days` (in its order) that `otherDays` also holds.
     function sharedDayLetters(days, otherDays) {
@@ -158,28 +158,13 @@ const RoomClashes = (() => {
         return [textOf(group.room), days, textOf((first.time || {}).start), crns.join('-')].join('_');
     }
 
-    // Signatures by group: the searches hand out the same group objects while their rooms are unchanged.
-    const reportSignatures = new WeakMap();
-    const editSignatures = new WeakMap();
-
-    function cachedSignature(cache, group, days) {
-        let signature = cache.get(group);
-        if (signature === undefined) {
-            signature = signatureWithDays(group, days());
-            cache.set(group, signature);
-        }
-        return signature;
-    }
-
+    // Signatures are kept per group: the searches hand out the same group objects while their rooms are
+    // unchanged.
     // The report's signature: the days are the first course's whole day string.
-    function getConflictSignature(group) {
-        return cachedSignature(reportSignatures, group, () => textOf((group.courses[0] || {}).days));
-    }
+    const getConflictSignature = perObject((group) => signatureWithDays(group, textOf((group.courses[0] || {}).days)));
 
     // The edit list's signature: the days are the shared days in their sorted order.
-    function getEditConflictSignature(group) {
-        return cachedSignature(editSignatures, group, () => group.sharedDays.join(''));
-    }
+    const getEditConflictSignature = perObject((group) => signatureWithDays(group, group.sharedDays.join('')));
 
     // CRN -> whether its blocks carry the conflict mark: the first group holding a CRN decides, marked
     // unless its signature is ignored. One pass over the groups serves a whole drawing.

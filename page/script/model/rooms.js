@@ -83,11 +83,11 @@ const Rooms = (() => {
         return roomIsUnspecified(course) ? null : normalizeRoomKey(course.building, course.room);
     }
 
-    // The person a name stands for: white space trimmed and collapsed; null for a placeholder.
     // Names seen before, with the person each stands for: every conflict search asks for every course's.
     const people = new Map();
     const MAX_PEOPLE = 20000;
 
+    // The person a name stands for: white space trimmed and collapsed; null for a placeholder.
     function instructorPerson(name) {
         const text = textOf(name);
         let person = people.get(text);

@@ -1,7 +1,7 @@
 // Teaching load: each instructor's sections, credits and weekly hours, the total, the table's sort order and its CSV.
 const TeachingLoad = (() => {
     const { textOf, compareCodeUnits } = typeof Texts === 'object' ? Texts : require('./text.js');
-    const { DAY_LETTERS, CLOCK_TIME_PATTERN, courseMinutes } = typeof Clock === 'object' ? Clock : require('./clock.js');
+    const { DAY_LETTERS, CLOCK_TIME_PATTERN, courseMinutes, dayMask } = typeof Clock === 'object' ? Clock : require('./clock.js');
     const { combinedRoomKey, instructorPerson } = typeof Rooms === 'object' ? Rooms : require('./rooms.js');
     const { csvCell } = typeof ScheduleCsv === 'object' ? ScheduleCsv : require('./csv.js');
 
@@ -28,16 +28,6 @@ const TeachingLoad = (() => {
         const range = CREDIT_RANGE.exec(text);
         if (range) return { hundredths: Math.max(hundredths(range[1]), hundredths(range[2])), variable: true, readable: true };
         return { hundredths: 0, variable: false, readable: false };
-    }
-
-    // The weekdays of a day text as a mask over DAY_LETTERS; other letters and repeats count nothing.
-    function dayMask(days) {
-        let mask = 0;
-        for (const letter of textOf(days)) {
-            const day = DAY_LETTERS.indexOf(letter);
-            if (day >= 0) mask |= 1 << day;
-        }
-        return mask;
     }
 
     // `read(text)` remembered per text: a schedule repeats a few credits, day and name texts thousands of times.

@@ -49,18 +49,11 @@ const KeptEdits = (() => {
 
     // The JSON text of each record kept before: a save replaces one record, so writing the list again
     // writes out only that one.
-    const recordTexts = new WeakMap();
+    const recordText = BucketMemo.perObject((record) => JSON.stringify(record));
 
     // JSON.stringify({ savedAt, count, changedCRNs, courses }), built from the records' kept texts.
     function keptText(savedAt, changed, list) {
-        const texts = list.map((record) => {
-            let text = recordTexts.get(record);
-            if (text === undefined) {
-                text = JSON.stringify(record);
-                recordTexts.set(record, text);
-            }
-            return text;
-        });
+        const texts = list.map(recordText);
         const head = JSON.stringify({ savedAt, count: changed.size, changedCRNs: [...changed] });
         return `${head.slice(0, -1)},"courses":[${texts.join(',')}]}`;
     }

@@ -27,3 +27,30 @@ export function course(fields = {}) {
   }
   return record;
 }
+
+// An independent reader of CSV text as a spreadsheet reads it (RFC 4180): a quote opens a quoted cell at
+// its start, doubled quotes inside stand for one, line feeds inside quotes stay; cells split at commas,
+// rows at line feeds.
+export function csvCells(text) {
+  const rows = [[]];
+  let cell = '';
+  let quoted = false;
+  for (let i = 0; i < text.length; i++) {
+    const ch = text[i];
+    if (quoted) {
+      if (ch !== '"') cell += ch;
+      else if (text[i + 1] === '"') cell += text[++i];
+      else quoted = false;
+    } else if (ch === '"' && cell === '') {
+      quoted = true;
+    } else if (ch === ',' || ch === '\n') {
+      rows.at(-1).push(cell);
+      cell = '';
+      if (ch === '\n') rows.push([]);
+    } else {
+      cell += ch;
+    }
+  }
+  rows.at(-1).push(cell);
+  return rows;
+}
