@@ -10,9 +10,26 @@ import { logToastsForWait } from './toasts.mjs';
 // Records come from the model suite's builder, so both suites make the same ones.
 export { course } from '../../model/support/model.mjs';
 
+// Chromium's headless mode is the whole browser: every window it opens (one per context) also loads the
+// address bar's suggestion popups, pages of their own in a renderer of their own, and a spare renderer
+// waits for the next tab. The suite types into no address bar and opens few tabs, so both are switched
+// off; that takes about a third off the processor time of a new context. Chromium keeps the last
+// --disable-features it is given, so the list repeats the one Playwright passes itself.
+const PLAYWRIGHT_DISABLED_FEATURES = [
+  'AvoidUnnecessaryBeforeUnloadCheckSync', 'DestroyProfileOnBrowserClose', 'HttpsUpgrades',
+  'HttpsFirstBalancedModeAutoEnable', 'LensOverlay', 'MediaRouter', 'PaintHolding', 'SuppressFullscreenFromUnfocusedView',
+  'ThirdPartyStoragePartitioning', 'AvoidCorsURLLoaderRestartOnRedirect', 'TcpPortRandomizationWin', 'OptimizationHints',
+  'NetworkTimeServiceQuerying', 'AimEnabled', 'PreconnectToSearch',
+];
+const UNUSED_BROWSER_PARTS = [
+  'WebUIOmniboxPopup', 'WebUIOmniboxAimPopup', 'WebUIOmniboxFullPopup', 'OmniboxPopupWebUIContent',
+  'OmniboxAimPopupWebUIContent', 'OmniboxFullPopupWebUIContent', 'WebUIContentsPreloadManager',
+  'SpareRendererForSitePerProcess',
+];
 const CHROMIUM_ARGS = [
   '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
   '--disable-background-networking', '--disable-component-update', '--disable-sync',
+  `--disable-features=${[...PLAYWRIGHT_DISABLED_FEATURES, ...UNUSED_BROWSER_PARTS].join(',')}`,
 ];
 
 const tool = process.env.CORVANE_TEST_PAGE_TOOL;
