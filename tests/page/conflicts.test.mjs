@@ -157,6 +157,20 @@ describe('report', () => {
     assert.equal(await page.locator('#conflictsContent .btn-secondary').count(), 0);
   });
 
+  // Read in the task that shows the tab, before the browser has drawn a frame: cards that waited for a
+  // first look at the screen would be left out of the text, as a busy machine showed.
+  test('the cards are in the rendered text as soon as their tab is shown', async (t) => {
+    const { page } = await openCourses(t, browser, [
+      inRoom('A', '09:00AM', '10:00AM', { instructor: 'Same, T' }), inRoom('B', '09:30AM', '10:45AM', { instructor: 'Same, T' }),
+    ]);
+    const texts = await page.evaluate(() => [['room-conflicts', 'conflictsContent'], ['room-conflicts', 'instructorConflicts'],
+      ['edit-schedule', 'editConflictsContent']].map(([tab, id]) => {
+      switchTab(tab);
+      return document.getElementById(id).innerText;
+    }));
+    for (const text of texts) assert.match(text, /CRN: A \|[^]*CRN: B \|/, text);
+  });
+
   test('a single group is counted in the singular; the filters do not narrow the report', async (t) => {
     const { page } = await openReport(t, [inRoom('1', '10:00AM', '10:50AM'), inRoom('2', '10:30AM', '11:20AM')]);
     await page.click('#instructorDropdownBtn');

@@ -105,6 +105,27 @@ describe('keeping the working list', () => {
     assert.equal(await bannerText(page), null);
   });
 
+  test('a save keeps the unchanged records as places in the page; a list kept in full by an earlier page still restores', async (t) => {
+    const context = await newContext(t);
+    const file = calendar('Maps');
+    const { page, dialogs, errors } = await openCalendar(context, file);
+    await renameCourse(page, '1', 'Maps and Atlases');
+    const key = await page.evaluate(() => KeptEdits.storageKey);
+    const kept = JSON.parse(await page.evaluate((k) => localStorage.getItem(k), key));
+    assert.deepEqual(kept.items.map((item) => (typeof item === 'number' ? item : item.title)), ['Maps and Atlases', 1]);
+
+    const records = await workingList(page);
+    await page.evaluate(([k, list]) => localStorage.setItem(k, JSON.stringify({
+      savedAt: '2026-12-01T10:00:00Z', count: 1, changedCRNs: ['2'], courses: [list[1], { ...list[0], title: 'Kept in full' }],
+    })), [key, records]);
+    await reloadAccepting(page, dialogs);
+    assert.equal(BANNER.exec(await bannerText(page))[1], '1');
+    await page.click('#restoreEditsBanner button:has-text("Restore")');
+    assert.deepEqual((await workingList(page)).map((record) => record.title), ['Other', 'Kept in full']);
+    assert.deepEqual(await markedCRNs(page), ['2']);
+    assert.deepEqual(errors, []);
+  });
+
   test('two calendars with different data keep separate lists', async (t) => {
     const context = await newContext(t);
     const fileA = calendar('Maps');
@@ -160,7 +181,8 @@ describe('storage problems', () => {
     const file = calendar('Maps');
     const { page } = await openCalendar(context, file);
     const key = await page.evaluate(() => KeptEdits.storageKey);
-    for (const value of ['{not json', '{"courses": "none"}', '[]', 'null']) {
+    const head = '"savedAt":"2026-12-01T10:00:00Z","count":1,"changedCRNs":["1"]';
+    for (const value of ['{not json', '{"courses": "none"}', '[]', 'null', `{${head},"items":[0,2]}`, `{${head},"items":[0,"1"]}`]) {
       await page.evaluate(([k, v]) => localStorage.setItem(k, v), [key, value]);
       const { page: fresh, errors } = await openCalendar(context, file);
       assert.equal(await bannerText(fresh), null, value);

@@ -8,6 +8,9 @@ const KeptEdits = (() => {
     const storageKey = 'keptEdits:' + Records.courseDataHash(courses);
     // Whether the user has been told once that the browser refuses to keep the working list.
     let failureShown = false;
+    // The working list the page starts with is a copy of its own records, one for one.
+    const keptList = KeptList.create(courses);
+    keptList.noteCopies(PageState.editedCourses);
 
     // A list changed by the editor or replaced by an import is kept at once; a restored one is already.
     PageState.subscribe('workingList', ({ reason }) => {
@@ -47,15 +50,10 @@ const KeptEdits = (() => {
         }
     }
 
-    // The JSON text of each record kept before: a save replaces one record, so writing the list again
-    // writes out only that one.
-    const recordText = BucketMemo.perObject((record) => JSON.stringify(record));
-
-    // JSON.stringify({ savedAt, count, changedCRNs, courses }), built from the records' kept texts.
+    // { savedAt, count, changedCRNs, items } as JSON, the items as KeptList writes them.
     function keptText(savedAt, changed, list) {
-        const texts = list.map(recordText);
         const head = JSON.stringify({ savedAt, count: changed.size, changedCRNs: [...changed] });
-        return `${head.slice(0, -1)},"courses":[${texts.join(',')}]}`;
+        return `${head.slice(0, -1)},"items":${keptList.itemsText(list)}}`;
     }
 
     function forget() {
@@ -66,8 +64,9 @@ const KeptEdits = (() => {
         }
     }
 
-    // The kept working list of this calendar, or null when there is none or it cannot be read; an
-    // unreadable entry is removed, since nothing can ever restore it.
+    // The kept working list of this calendar as { savedAt, count, changedCRNs, courses }, or null when
+    // there is none or it cannot be read; an unreadable entry is removed, since nothing can ever restore
+    // it. Pages before the kept items wrote every record in full under "courses"; those still restore.
     function read() {
         let text;
         try {
@@ -79,18 +78,24 @@ const KeptEdits = (() => {
         if (text === null) return null;
         try {
             const kept = JSON.parse(text);
-            const valid = kept !== null && typeof kept === 'object'
-                && Array.isArray(kept.courses) && kept.courses.every((item) => item !== null && typeof item === 'object')
+            const records = kept !== null && typeof kept === 'object'
+                ? (Object.hasOwn(kept, 'items') ? keptList.recordsOf(kept.items) : fullRecords(kept.courses)) : null;
+            const valid = records !== null
                 && Array.isArray(kept.changedCRNs) && kept.changedCRNs.every((crn) => typeof crn === 'string')
                 && Number.isInteger(kept.count) && kept.count >= 0
                 && !Number.isNaN(new Date(kept.savedAt).getTime());
-            if (valid) return kept;
+            if (valid) return { savedAt: kept.savedAt, count: kept.count, changedCRNs: kept.changedCRNs, courses: records };
         } catch {
             // handled below, like a value of the wrong shape
         }
         console.warn('The kept working list is unreadable and has been removed.');
         forget();
         return null;
+    }
+
+    function fullRecords(list) {
+        const valid = Array.isArray(list) && list.every((item) => item !== null && typeof item === 'object');
+        return valid ? list : null;
     }
 
     // Local date and time such as "Dec 15, 2026, 8:05 AM", the same in every browser language.

@@ -1,0 +1,48 @@
+// The working list as it is kept in storage: a record that is still one of the page's own, unchanged, is
+// written as its place in the page's data, any other as its JSON text. A save at campus size then writes a
+// few kilobytes instead of every record again, and the kept list stays far below the browser's storage quota.
+const KeptList = (() => {
+    const { perObject } = typeof BucketMemo === 'object' ? BucketMemo : require('./bucket-memo.js');
+
+    // Keeping and reading working lists of the page whose own records are `originals`. Records are never
+    // changed in place (a save puts a new record in the list), so a record known to be a copy of
+    // originals[i] still is.
+    function create(originals) {
+        const placeOf = new WeakMap();
+        const textOf = perObject((record) => JSON.stringify(record));
+
+        // `copies[i]` is a copy of `originals[i]`: the working list the page starts with.
+        function noteCopies(copies) {
+            copies.forEach((record, place) => placeOf.set(record, place));
+        }
+
+        // The JSON text of the list's items: places of the page's own records, texts of the others.
+        function itemsText(list) {
+            const items = list.map((record) => {
+                const place = placeOf.get(record);
+                return place === undefined ? textOf(record) : String(place);
+            });
+            return `[${items.join(',')}]`;
+        }
+
+        // The records that parsed `items` stand for, each place a fresh copy of that record of the page;
+        // null when an item is neither a place in the page's data nor a record.
+        function recordsOf(items) {
+            if (!Array.isArray(items)) return null;
+            const valid = items.every((item) => (Number.isInteger(item) ? item >= 0 && item < originals.length
+                : item !== null && typeof item === 'object' && !Array.isArray(item)));
+            if (!valid) return null;
+            return items.map((item) => {
+                if (!Number.isInteger(item)) return item;
+                const copy = JSON.parse(JSON.stringify(originals[item]));
+                placeOf.set(copy, item);
+                return copy;
+            });
+        }
+
+        return Object.freeze({ noteCopies, itemsText, recordsOf });
+    }
+
+    return Object.freeze({ create });
+})();
+if (typeof module === 'object') module.exports = KeptList;
