@@ -79,7 +79,7 @@ const KeptEdits = (() => {
         try {
             const kept = JSON.parse(text);
             const records = kept !== null && typeof kept === 'object'
-                ? (Object.hasOwn(kept, 'items') ? keptList.recordsOf(kept.items) : fullRecords(kept.courses)) : null;
+                ? keptList.recordsOf(Object.hasOwn(kept, 'items') ? kept.items : kept.courses) : null;
             const valid = records !== null
                 && Array.isArray(kept.changedCRNs) && kept.changedCRNs.every((crn) => typeof crn === 'string')
                 && Number.isInteger(kept.count) && kept.count >= 0
@@ -91,11 +91,6 @@ const KeptEdits = (() => {
         console.warn('The kept working list is unreadable and has been removed.');
         forget();
         return null;
-    }
-
-    function fullRecords(list) {
-        const valid = Array.isArray(list) && list.every((item) => item !== null && typeof item === 'object');
-        return valid ? list : null;
     }
 
     // Local date and time such as "Dec 15, 2026, 8:05 AM", the same in every browser language.
