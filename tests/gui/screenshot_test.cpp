@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "fixtures.hpp"
@@ -27,25 +28,29 @@ using namespace corvane;
 
 namespace {
 
-// The window as the X server shows it, once its first paint has arrived there.
-QImage grab_painted(QWidget& root, int& colour_count) {
-    QImage shot;
+int colour_count(const QImage& shot) {
     QSet<QRgb> colours;
-    // The colour count tells the caller whether the paint arrived in time.
+    for (int y = 0; y < shot.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(shot.constScanLine(y));
+        for (int x = 0; x < shot.width(); ++x) {
+            colours.insert(line[x]);
+        }
+    }
+    return static_cast<int>(colours.size());
+}
+
+// The window as the X server shows it, grabbed again until `shown` holds for the picture or ten seconds
+// pass. Paints reach the server in their own time, later still on a busy machine, so a picture taken at
+// once may lack the last lines written; the caller's checks then name what is missing.
+template <typename Shown>
+QImage grab_when(QWidget& root, Shown shown) {
+    QImage shot;
     (void)QTest::qWaitFor(
         [&] {
             shot = root.screen()->grabWindow(root.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-            colours.clear();
-            for (int y = 0; y < shot.height(); ++y) {
-                const auto* line = reinterpret_cast<const QRgb*>(shot.constScanLine(y));
-                for (int x = 0; x < shot.width(); ++x) {
-                    colours.insert(line[x]);
-                }
-            }
-            return colours.size() > 16;
+            return colour_count(shot) > 16 && shown(shot);
         },
-        5000);
-    colour_count = static_cast<int>(colours.size());
+        10000);
     return shot;
 }
 
@@ -99,27 +104,34 @@ private slots:
         root.show();
         QVERIFY(QTest::qWaitForWindowExposed(&root));
 
-        // Grabbed from the X server until the first paint has arrived there.
-        int colours = 0;
-        const QImage shot = grab_painted(root, colours);
+        // Every label that has text holds ink, and the log's lines hold ink where they have text.
+        const QColor window_colour = root.palette().color(QPalette::Window);
+        const QColor paper = gui.output_text()->palette().color(QPalette::Base);
+        std::vector<std::pair<QString, QRect>> labels;
+        for (const QLabel* label : root.findChildren<QLabel*>()) {
+            if (label->isVisible() && !label->text().trimmed().isEmpty()) {
+                labels.emplace_back(label->objectName(), QRect(label->mapTo(&root, QPoint(0, 0)), label->size()));
+            }
+        }
+        const std::vector<ShownLine> lines = shown_lines(*gui.output_text(), root);
+        const QImage shot = grab_when(root, [&](const QImage& picture) {
+            return std::all_of(labels.begin(), labels.end(),
+                               [&](const auto& label) { return holds_ink(picture, label.second, window_colour); }) &&
+                   std::all_of(lines.begin(), lines.end(), [&](const ShownLine& line) {
+                       return holds_ink(picture, line.strip, paper) == !line.text.isEmpty();
+                   });
+        });
         QVERIFY(shot.save(QStringLiteral(CORVANE_SCREENSHOT_FILE)));
         QCOMPARE(shot.size(), QSize(700, 600));
         // Not blank: the window's background, the inputs' white and text in between.
+        const int colours = colour_count(shot);
         QVERIFY2(colours > 16, qPrintable(QStringLiteral("%1 colours").arg(colours)));
-        // Its text is drawn: every label that has text holds ink, and so does the log's line.
-        const QColor window_colour = root.palette().color(QPalette::Window);
-        int labels = 0;
-        for (const QLabel* label : root.findChildren<QLabel*>()) {
-            if (label->isVisible() && !label->text().trimmed().isEmpty()) {
-                ++labels;
-                const QRect area(label->mapTo(&root, QPoint(0, 0)), label->size());
-                QVERIFY2(holds_ink(shot, area, window_colour), qPrintable(label->objectName()));
-            }
+        for (const auto& [name, area] : labels) {
+            QVERIFY2(holds_ink(shot, area, window_colour), qPrintable(name));
         }
-        QVERIFY(labels >= 4);
-        const QColor paper = gui.output_text()->palette().color(QPalette::Base);
+        QVERIFY(labels.size() >= 4);
         int log_lines = 0;
-        for (const ShownLine& line : shown_lines(*gui.output_text(), root)) {
+        for (const ShownLine& line : lines) {
             QCOMPARE(holds_ink(shot, line.strip, paper), !line.text.isEmpty());
             log_lines += line.text.isEmpty() ? 0 : 1;
         }
@@ -164,14 +176,6 @@ private slots:
         QVERIFY2(gui.status_bar()->text().startsWith(QStringLiteral("Success! ")),
                  qPrintable(gui.status_bar()->text()));
 
-        int colours = 0;
-        const QImage shot = grab_painted(root, colours);
-        QVERIFY(shot.save(QStringLiteral(CORVANE_SCREENSHOT_RUN_FILE)));
-        QDir::setCurrent(previous_folder);
-        qunsetenv("CORVANE_SCHEDULE_SITE");
-        QCOMPARE(shot.size(), QSize(700, 600));
-        QVERIFY2(colours > 16, qPrintable(QStringLiteral("%1 colours").arg(colours)));
-
         // The run log is filled from top to bottom with text: every line it shows that has text holds ink
         // (counted by lines, not pixels, so the face and size of the font do not matter), and the lines
         // shown run from the log's top to its bottom.
@@ -179,6 +183,18 @@ private slots:
         const QRect log_area(log->mapTo(&root, QPoint(0, 0)), log->size());
         const QColor paper = log->palette().color(QPalette::Base);
         const std::vector<ShownLine> lines = shown_lines(*gui.output_text(), root);
+        const QImage shot = grab_when(root, [&](const QImage& picture) {
+            return std::all_of(lines.begin(), lines.end(), [&](const ShownLine& line) {
+                return line.text.trimmed().isEmpty() || holds_ink(picture, line.strip, paper);
+            });
+        });
+        QVERIFY(shot.save(QStringLiteral(CORVANE_SCREENSHOT_RUN_FILE)));
+        QDir::setCurrent(previous_folder);
+        qunsetenv("CORVANE_SCHEDULE_SITE");
+        QCOMPARE(shot.size(), QSize(700, 600));
+        const int colours = colour_count(shot);
+        QVERIFY2(colours > 16, qPrintable(QStringLiteral("%1 colours").arg(colours)));
+
         int written = 0;
         int top = log_area.bottom();
         int bottom = log_area.top();
