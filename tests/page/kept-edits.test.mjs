@@ -2,7 +2,7 @@
 import { before, after, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { pathToFileURL } from 'node:url';
-import { course, makePage, launchBrowser, newQuickPage } from './support/browser.mjs';
+import { course, makePage, launchBrowser, newQuickPage, reloadAfterStorage } from './support/browser.mjs';
 import {
   answerDialogs, openEditTab, openCourse, fillEditor, saveEditor, workingList, markedCRNs, editCount, exportSchedule,
 } from './support/edit.mjs';
@@ -179,16 +179,16 @@ describe('storage problems', () => {
   test('an unreadable kept list is dropped at start-up without a banner', async (t) => {
     const context = await newContext(t);
     const file = calendar('Maps');
-    const { page } = await openCalendar(context, file);
+    const { page, errors } = await openCalendar(context, file);
     const key = await page.evaluate(() => KeptEdits.storageKey);
     const head = '"savedAt":"2026-12-01T10:00:00Z","count":1,"changedCRNs":["1"]';
     for (const value of ['{not json', '{"courses": "none"}', '[]', 'null', `{${head},"items":[0,2]}`, `{${head},"items":[0,"1"]}`]) {
       await page.evaluate(([k, v]) => localStorage.setItem(k, v), [key, value]);
-      const { page: fresh, errors } = await openCalendar(context, file);
-      assert.equal(await bannerText(fresh), null, value);
-      assert.deepEqual(await keptEntries(fresh), [], value);
+      await reloadAfterStorage(page);
+      await openEditTab(page);
+      assert.equal(await bannerText(page), null, value);
+      assert.deepEqual(await keptEntries(page), [], value);
       assert.deepEqual(errors, []);
-      await fresh.close();
     }
   });
 });

@@ -325,9 +325,18 @@ describe('conflict lists redrawn after a change', () => {
     answerDialogs(page);
     await openEditTab(page);
     await fc.assert(fc.asyncProperty(fc.array(listChange, { minLength: 1, maxLength: 5 }), async (steps) => {
+      // The two drawings are compared in the page: each is a few hundred kilobytes, and sending them out
+      // took most of the test's time. A difference comes back as the text around its first character.
       const outcome = await page.evaluate(({ steps: list, applySource }) => {
         const apply = new Function(`return (${applySource});`)();
         const content = document.getElementById('editConflictsContent');
+        const around = (text, at) => text.slice(Math.max(0, at - 200), at + 200);
+        const difference = (patched, fresh) => {
+          if (patched === fresh) return null;
+          let at = 0;
+          while (patched[at] === fresh[at]) at += 1;
+          return { patched: around(patched, at), fresh: around(fresh, at) };
+        };
         const results = [];
         for (const step of list) {
           LongList.finish(content);
@@ -340,12 +349,12 @@ describe('conflict lists redrawn after a change', () => {
           content.replaceChildren();
           displayEditModeConflicts();
           LongList.finish(content);
-          results.push({ step, patched, fresh: content.innerHTML, rebuiltCards, roomCards });
+          results.push({ step, differs: difference(patched, content.innerHTML), rebuiltCards, roomCards });
         }
         return results;
       }, { steps, applySource: applyListChange.toString() });
-      for (const { step, patched, fresh, rebuiltCards, roomCards } of outcome) {
-        assert.equal(patched, fresh, `after ${JSON.stringify(step)}`);
+      for (const { step, differs, rebuiltCards, roomCards } of outcome) {
+        assert.equal(differs, null, `after ${JSON.stringify(step)}`);
         if (step.kind === 'ignore' && roomCards > 0) assert.equal(rebuiltCards, 1, `after ${JSON.stringify(step)}`);
       }
     }), { numRuns: 40 });
