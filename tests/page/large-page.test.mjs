@@ -127,13 +127,20 @@ function redrawSteps(page, steps, { columns, apply, redraw, note = () => null })
       const redrawn = describe(previous);
       dayColumns().forEach((column) => column.querySelectorAll('.course-block').forEach((block) => block.remove()));
       redrawAll();
-      return { step, noted, before, redrawn, sliding, fresh: describe() };
+      // The drawing from scratch goes out only when it differs: sending every one took seconds.
+      const fresh = describe();
+      const shown = (columns) => JSON.stringify(columns.map((children) => children.map(({ drawn, crn }) => `${crn}|${drawn}`)));
+      return { step, noted, before, redrawn, sliding, fresh: shown(fresh) === shown(redrawn) ? null : fresh };
     });
   }, { list: steps, selector: columns, sources: [apply, redraw, note].map(String) });
 }
 
-// A column as compared with a drawing from scratch: every child's course and look.
+// A column as compared with a drawing from scratch: every child's course and look. `fresh` is null when
+// the page found the drawing from scratch the same.
 const shownColumns = (columns) => columns.map((children) => children.map(({ drawn, crn }) => `${crn}|${drawn}`));
+const assertSameAsFresh = (redrawn, fresh, message) => {
+  if (fresh !== null) assert.deepEqual(shownColumns(redrawn), shownColumns(fresh), message);
+};
 
 describe('edit calendar redraws', () => {
   // Changes to the working list, applied in the page: a retitled, moved, re-dayed or reassigned course,
@@ -202,7 +209,7 @@ describe('edit calendar redraws', () => {
         note: (step) => (step.kind === 'filter' ? null : editedCourses[step.at % Math.max(editedCourses.length, 1)]?.crn),
       });
       for (const { step, noted: changedCRN, redrawn, sliding, fresh } of outcome) {
-        assert.deepEqual(shownColumns(redrawn), shownColumns(fresh), `after ${JSON.stringify(step)}`);
+        assertSameAsFresh(redrawn, fresh, `after ${JSON.stringify(step)}`);
         assert.deepEqual(sliding, [], `blocks slide after ${JSON.stringify(step)}`);
         // Renaming one course changes no place, so every other block is the element it was.
         if (step.kind === 'title') {
@@ -262,7 +269,7 @@ describe('main calendar redraws', () => {
         redraw: () => applyFilters(),
       });
       for (const { step, before, redrawn, sliding, fresh } of outcome) {
-        assert.deepEqual(shownColumns(redrawn), shownColumns(fresh), `after ${JSON.stringify(step)}`);
+        assertSameAsFresh(redrawn, fresh, `after ${JSON.stringify(step)}`);
         // A moved block lands at once, as one drawn from scratch does.
         assert.deepEqual(sliding, [], `blocks slide after ${JSON.stringify(step)}`);
         // A block is replaced only when its course was not shown in that column, or its marks or place changed.
