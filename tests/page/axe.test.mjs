@@ -1,21 +1,13 @@
 // axe-core over the page: no serious or critical violations on any tab or with either dialog open.
 import { before, after, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import AxeBuilder from '@axe-core/playwright';
 import { launchBrowser } from './support/browser.mjs';
 import { openCourses, assertNoPageErrors } from './support/view.mjs';
-import { records } from './support/a11y.mjs';
+import { records, seriousViolations } from './support/a11y.mjs';
 
 let browser;
 before(async () => { browser = await launchBrowser(); });
 after(() => browser.close());
-
-async function seriousViolations(page) {
-  const result = await new AxeBuilder({ page }).analyze();
-  return result.violations
-    .filter((violation) => violation.impact === 'serious' || violation.impact === 'critical')
-    .map((violation) => `${violation.id}: ${violation.nodes.map((node) => node.target.join(' ')).slice(0, 5).join(', ')}`);
-}
 
 describe('axe-core', () => {
   test('no serious or critical violations on the five tabs and with either dialog open', async (t) => {

@@ -11,7 +11,7 @@ import {
 } from './support/edit.mjs';
 import { recordToasts, shownToasts } from './support/toasts.mjs';
 import { assertNoPageErrors } from './support/view.mjs';
-import AxeBuilder from '@axe-core/playwright';
+import { seriousViolations } from './support/a11y.mjs';
 import { zip } from '../model/support/zip.mjs';
 import { hostileCourses } from '../model/support/fixtures.mjs';
 
@@ -302,11 +302,9 @@ describe('marks on the calendars', () => {
       ['changed since plan.json', 'added since plan.json']);
 
     // Cards and marks add nothing a screen reader or keyboard user would stumble on.
-    const serious = async () => (await new AxeBuilder({ page }).analyze()).violations
-      .filter((violation) => violation.impact === 'serious' || violation.impact === 'critical').map((violation) => violation.id);
-    const found = { changes: await serious() };
+    const found = { changes: await seriousViolations(page) };
     await page.click('#allCoursesTabBtn');
-    found['all-courses'] = await serious();
+    found['all-courses'] = await seriousViolations(page);
     await openChangesTab(page);
     assert.deepEqual(found, { changes: [], 'all-courses': [] });
 
