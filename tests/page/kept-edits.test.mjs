@@ -47,8 +47,7 @@ const keptEntries = (page) => page.evaluate(() => Object.keys(localStorage).filt
 // Reloads past the leave-page question (accepted) and opens the edit tab again.
 async function reloadAccepting(page, dialogs) {
   dialogs.next(true);
-  await page.waitForTimeout(250);
-  await page.reload();
+  await reloadAfterStorage(page);
   await openEditTab(page);
 }
 
@@ -99,8 +98,7 @@ describe('keeping the working list', () => {
     assert.deepEqual(await keptEntries(page), []);
     assert.equal((await workingList(page))[0].title, 'Maps');
     assert.equal(await editCount(page), '0');
-    await page.waitForTimeout(250);
-    await page.reload();
+    await reloadAfterStorage(page);
     await openEditTab(page);
     assert.equal(await bannerText(page), null);
   });

@@ -108,7 +108,7 @@ describe('tooltips of a large grid', () => {
 // of the blocks that the redraw set transitioning (`sliding`).
 function redrawSteps(page, steps, { columns, apply, redraw, note = () => null }) {
   return page.evaluate(({ list, selector, sources }) => {
-    const [applyStep, redrawAll, noteOf] = sources.map((source) => new Function(`return (${source});`)());
+    const [applyStep, redrawAll, noteOf, shownColumnsOf] = sources.map((source) => new Function(`return (${source});`)());
     const dayColumns = () => [...document.querySelectorAll(selector)];
     const describe = (previous = new Set()) => dayColumns().map((column) => [...column.children].map((child) => ({
       drawn: [child.className, child.style.cssText, child.getAttribute('aria-label'),
@@ -129,10 +129,10 @@ function redrawSteps(page, steps, { columns, apply, redraw, note = () => null })
       redrawAll();
       // The drawing from scratch goes out only when it differs: sending every one took seconds.
       const fresh = describe();
-      const shown = (columns) => JSON.stringify(columns.map((children) => children.map(({ drawn, crn }) => `${crn}|${drawn}`)));
-      return { step, noted, before, redrawn, sliding, fresh: shown(fresh) === shown(redrawn) ? null : fresh };
+      const same = JSON.stringify(shownColumnsOf(fresh)) === JSON.stringify(shownColumnsOf(redrawn));
+      return { step, noted, before, redrawn, sliding, fresh: same ? null : fresh };
     });
-  }, { list: steps, selector: columns, sources: [apply, redraw, note].map(String) });
+  }, { list: steps, selector: columns, sources: [apply, redraw, note, shownColumns].map(String) });
 }
 
 // A column as compared with a drawing from scratch: every child's course and look. `fresh` is null when
