@@ -4,8 +4,12 @@ import { mkdtempSync, writeFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { chromium } from 'playwright-core';
+import { createRequire } from 'node:module';
 import { logToastsForWait } from './toasts.mjs';
+
+// Loaded as the CommonJS package it is: an ESM import makes Node scan its bundles for export names first,
+// a fifth of a second of each test file's start.
+const { chromium } = createRequire(import.meta.url)('playwright-core');
 
 // Records come from the model suite's builder, so both suites make the same ones.
 export { course } from '../../model/support/model.mjs';
