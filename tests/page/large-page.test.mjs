@@ -331,6 +331,8 @@ describe('conflict lists redrawn after a change', () => {
     })));
     answerDialogs(page);
     await openEditTab(page);
+    // The property compares documents, not drawings: the list is left undrawn, which took half the time.
+    await page.evaluate(() => { document.getElementById('editConflictsContent').style.contentVisibility = 'hidden'; });
     await fc.assert(fc.asyncProperty(fc.array(listChange, { minLength: 1, maxLength: 5 }), async (steps) => {
       // The two drawings are compared in the page: each is a few hundred kilobytes, and sending them out
       // took most of the test's time. A difference comes back as the text around its first character.
