@@ -8,7 +8,10 @@ import { fileURLToPath, pathToFileURL } from 'node:url';
 const here = path.dirname(fileURLToPath(import.meta.url));
 process.env.CORVANE_TEST_PAGE_TOOL ??= path.join(here, '..', 'build', 'tests', 'corvane_test_page');
 const support = await import('../tests/page/support/browser.mjs');
-export const { launchBrowser, makePage, workDir } = support;
+export const { makePage, workDir } = support;
+
+// The figures are a reader's: the whole browser, not the headless shell the test suite runs in.
+export const launchBrowser = () => support.launchBrowser({ executablePath: support.WHOLE_BROWSER });
 
 export const SIZES = [300, 3000];
 export const INSTRUCTORS = 30;

@@ -2,8 +2,9 @@
 # Installs what one of the project's commands needs and is not there yet.
 # Usage: scripts/setup.sh run|test|ci
 #   run   what ./run.sh needs: the tool chain and the libraries of the two programs
-#   test  run's packages, plus what ./test.sh needs: GoogleTest, Chromium, Xvfb, the fonts the print
-#         and window tests draw with, poppler, LibreOffice Calc, the desktop-entry validator, clang-format,
+#   test  run's packages, plus what ./test.sh needs: GoogleTest, Chromium and its headless shell (the
+#         browser suite runs in the shell, the benchmarks in the browser), Xvfb, the fonts the print and
+#         window tests draw with, poppler, LibreOffice Calc, the desktop-entry validator, clang-format,
 #         npm packages
 #   ci    test's packages, plus what .ci/run adds: clang for the fuzzers and sanitizers, clang-tidy
 # Idempotent and quiet: when nothing is missing it prints nothing and changes nothing.
@@ -21,7 +22,7 @@ run_packages=(
 # Arial and Courier.
 test_packages=(
   libgtest-dev
-  chromium xvfb xauth
+  chromium chromium-headless-shell xvfb xauth
   fonts-liberation fonts-noto-color-emoji fonts-dejavu-core
   poppler-utils libreoffice-calc-nogui
   desktop-file-utils clang-format

@@ -1,6 +1,6 @@
 // Shared helpers of the browser suite: pages from the real generator, opened in Debian's chromium.
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, writeFileSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, writeFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -14,10 +14,17 @@ const { chromium } = createRequire(import.meta.url)('playwright-core');
 // Records come from the model suite's builder, so both suites make the same ones.
 export { course } from '../../model/support/model.mjs';
 
-// Chromium's headless mode is the whole browser: every window it opens (one per context) also loads the
-// address bar's suggestion popups, pages of their own in a renderer of their own, and a spare renderer
-// waits for the next tab. The suite types into no address bar and opens few tabs, so both are switched
-// off; that takes about a third off the processor time of a new context. Chromium keeps the last
+// The suite drives Debian's Chromium in its headless-shell build (package chromium-headless-shell): the same
+// engine, without the desktop browser around it, which takes a fifth off the suite's processor time. The
+// benchmarks time what a reader's browser does, so they start the whole browser. A machine set up without
+// the shell runs the suite in the whole browser too.
+export const HEADLESS_SHELL = '/usr/lib/chromium/chromium-headless-shell';
+export const WHOLE_BROWSER = '/usr/bin/chromium';
+
+// The whole browser, headless too, opens a window per context that also loads the address bar's suggestion
+// popups, pages of their own in a renderer of their own, and a spare renderer waits for the next tab. No
+// test types into an address bar and few open tabs, so both are switched off; in the whole browser that
+// takes about a third off the processor time of a new context. Chromium keeps the last
 // --disable-features it is given, so the list repeats the one Playwright passes itself.
 const PLAYWRIGHT_DISABLED_FEATURES = [
   'AvoidUnnecessaryBeforeUnloadCheckSync', 'DestroyProfileOnBrowserClose', 'HttpsUpgrades',
@@ -58,8 +65,8 @@ export function makePage(courses, { year = '2026', semester = '01' } = {}) {
   return html;
 }
 
-export async function launchBrowser() {
-  return chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: CHROMIUM_ARGS });
+export async function launchBrowser({ executablePath = existsSync(HEADLESS_SHELL) ? HEADLESS_SHELL : WHOLE_BROWSER } = {}) {
+  return chromium.launch({ executablePath, headless: true, args: CHROMIUM_ARGS });
 }
 
 // A new context costs about a second of CPU (a renderer process starts), more than most tests here take
