@@ -401,7 +401,7 @@ describe('conflict lists redrawn after a change', () => {
     const outcome = await page.evaluate(() => {
       const section = document.getElementById('instructorConflicts');
       const before = new Set(section.children);
-      const card = section.querySelectorAll('.instructor-conflict')[3];
+      const card = section.querySelectorAll('.instructor-conflict')[1];
       InstructorConflictReport.toggleIgnore(card.dataset.signature);
       const patched = section.innerHTML;
       const rebuilt = [...section.children].filter((node) => !before.has(node))
@@ -410,9 +410,9 @@ describe('conflict lists redrawn after a change', () => {
       InstructorConflictReport.display();
       return { patched, fresh: section.innerHTML, rebuilt, cards: section.querySelectorAll('.instructor-conflict').length };
     });
-    assert.ok(outcome.cards > 4);
+    assert.ok(outcome.cards > 2);
     // The heading, the summary and the other cards stay; the switch and reset button come with the change.
-    assert.deepEqual(outcome.rebuilt.slice(0, 2), ['h3', 'instructor-conflict-3']);
+    assert.deepEqual(outcome.rebuilt.slice(0, 2), ['h3', 'instructor-conflict-1']);
     assert.ok(outcome.rebuilt.slice(2).every((name) => name === 'button'), outcome.rebuilt.join());
     assert.equal(outcome.patched, outcome.fresh);
     assertNoPageErrors(errors);
@@ -461,6 +461,17 @@ describe('long lists', () => {
     assert.equal(last, '↶ Reset All Ignored Conflicts (1)');
     assert.equal(await page.locator('#conflictsContent .list-stub').count(), 0);
     assertNoPageErrors(errors);
+  });
+
+  test('a list of up to 80 courses is built whole at once; a longer one starts with its first screens', async (t) => {
+    for (const [rooms, whole] of [[40, true], [41, false]]) {
+      const { page, errors } = await openCourses(t, browser, clashingPairs(rooms));
+      await page.click('.tab-btn[data-tab="room-conflicts"]');
+      const shape = await listShape(page, 'conflictsContent', '.conflict-group');
+      if (whole) assert.deepEqual(shape, { cards: rooms, stubs: [] }, `${rooms} rooms`);
+      else assert.ok(shape.cards < rooms / 2 && shape.stubs.length > 0, `${rooms} rooms: ${shape.cards} cards at once`);
+      assertNoPageErrors(errors);
+    }
   });
 
   test('ignoring a card the report has not built yet still hides that card', async (t) => {

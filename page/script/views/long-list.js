@@ -1,8 +1,13 @@
 // Long lists (the conflict reports, the class list): the cards a screen can show and one screenful ahead, the rest built as the user scrolls, finds or prints, and a keyed redraw that rebuilds only the cards that changed.
 const LongList = (() => {
-    // A list shows its first cards at once, up to this weight (each entry weighs what it holds: a card of
-    // 40 courses weighs 40), and builds as much again whenever its end comes within one screenful of the view.
-    const LIST_FIRST_WEIGHT = 80;
+    // Each entry weighs what it holds (a card of 40 courses weighs 40). A list of at most this weight, as a
+    // department's lists are, is built whole at once: it is cheap, and nothing appears later under the reader.
+    const LIST_WHOLE_WEIGHT = 80;
+    // A longer list shows its first cards at once, up to this weight (more than a screenful of cards, about
+    // two of courses), so that opening a tab lays out what it can show and not many screens beyond it.
+    const LIST_FIRST_WEIGHT = 24;
+    // Whenever the list's end comes within one screenful of the view, it builds this much more.
+    const LIST_STEP_WEIGHT = 80;
     // Where a list's end makes it build more: within one screenful below the view, or anywhere above it,
     // as after a jump to the end of the page the reader has scrolled past the cards.
     const AHEAD = '1000000px 0px 100% 0px';
@@ -30,7 +35,7 @@ const LongList = (() => {
     function render(container, { head = [], entries }) {
         const headNodes = nodesOf(head);
         const shown = intactList(container);
-        const firstCount = countWithin(entries, 0, LIST_FIRST_WEIGHT);
+        const firstCount = countWithin(entries, 0, weightOf(entries) <= LIST_WHOLE_WEIGHT ? Infinity : LIST_FIRST_WEIGHT);
         const builtCount = Math.min(entries.length, Math.max(firstCount, shown ? shown.cards.length : 0));
         const list = { container, headNodes, entries, cards: [], keys: [], stubs: [], sentinel: null };
         const keptFrom = oldCardsByKey(shown);
@@ -73,6 +78,10 @@ const LongList = (() => {
 
     function keyOf(entry) {
         return typeof entry.key === 'function' ? entry.key() : entry.key;
+    }
+
+    function weightOf(entries) {
+        return entries.reduce((sum, entry) => sum + entry.weight, 0);
     }
 
     // How many entries from `from` on make up one portion of `weight` (at least one, when any is left).
@@ -211,7 +220,7 @@ const LongList = (() => {
                 const { sentinel } = current ?? {};
                 if (!sentinel || !changes.some((change) => change.target === sentinel && change.isIntersecting)) return;
                 const built = current.cards.length;
-                buildThrough(container, built + countWithin(current.entries, built, LIST_FIRST_WEIGHT) - 1);
+                buildThrough(container, built + countWithin(current.entries, built, LIST_STEP_WEIGHT) - 1);
                 // Observed afresh, the sentinel reports again where it stands now: still near, more is built.
                 observer.unobserve(sentinel);
                 if (current.sentinel) observer.observe(current.sentinel);
