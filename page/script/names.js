@@ -177,6 +177,7 @@ function initializeEditMode() {
     populateEditInstructorFilter();
     populateEditRoomDropdown();
     renderEditCalendar();
+    TeachingLoadView.renderEdit();
     displayEditModeConflicts();
     updateEditCount();
 }

@@ -214,9 +214,12 @@ describe('teaching load in edit mode', () => {
       ['Unassigned', '4', '12', '3.3'],
     ]);
     // The Class List tab still counts the page's own courses.
+    const shownTable = await page.evaluateHandle(() => document.getElementById('editTeachingLoadTable'));
     await page.click('.tab-btn[data-tab="planning-mode"]');
     assert.deepEqual((await tableRows(page))[2], ['Baker, K', '2', '6', '2.5']);
+    // Nothing changed meanwhile: the edit tab shows the table it showed, not a rebuilt one.
     await openEditTab(page);
+    assert.equal(await shownTable.evaluate((table) => table === document.getElementById('editTeachingLoadTable')), true);
 
     await openCourse(page, '1');
     dialogs.next(true);

@@ -129,14 +129,12 @@ const TeachingLoadView = (() => {
         render(TABLES[1]);
     }
 
-    // The edit tab's table follows the working list and its instructor filter while the tab is in use.
+    // The edit tab's table follows the working list and its instructor filter while the tab is in use;
+    // it is drawn with the rest of the tab (initializeEditMode), so showing the tab again redraws nothing.
     PageState.subscribe('workingList', () => {
         if (PageState.activeTab === 'edit-schedule') renderEdit();
     });
     PageState.subscribe('editInstructorSelection', () => renderEdit());
-    PageState.subscribe('activeTab', () => {
-        if (PageState.activeTab === 'edit-schedule') renderEdit();
-    });
 
     // "4 sections · 12 credits · 10.0 h/week" under an instructor's name in the class list.
     function loadLineElement(taught, name) {
