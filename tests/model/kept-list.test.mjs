@@ -31,8 +31,6 @@ test('records read back from places are fresh copies, kept as places again', () 
   assert.ok(restored.every((record) => !originals.includes(record)));
   restored[0].time.start = '01:00PM';
   assert.equal(originals[2].time.start, '09:00AM', 'a copy shares no object with the page');
-  assert.deepEqual(JSON.parse(KeptList.create(originals).itemsText([originals[0]])), [originals[0]],
-    'a record only counts as a place once it is known to be a copy');
   const again = KeptList.create(originals);
   const read = again.recordsOf([1]);
   assert.equal(again.itemsText(read), '[1]');
@@ -44,4 +42,14 @@ test('items that are neither a place in the page nor a record make the whole lis
     assert.equal(kept.recordsOf(items), null, JSON.stringify(items));
   }
   assert.deepEqual(kept.recordsOf([]), []);
+});
+
+test("records equal to the page's own, as an import brings them, are kept as places; a changed field or key order is not", () => {
+  const kept = KeptList.create(originals);
+  const imported = copies();
+  const reordered = Object.fromEntries(Object.entries(imported[2]).reverse());
+  const list = [imported[1], { ...imported[0], room: '99' }, reordered, originals[0]];
+  const items = JSON.parse(kept.itemsText(list));
+  assert.deepEqual(items, [1, { ...originals[0], room: '99' }, reordered, 0]);
+  assert.deepEqual(kept.recordsOf(items), list);
 });

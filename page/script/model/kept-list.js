@@ -1,6 +1,7 @@
 // The working list as it is kept in storage: a record that is still one of the page's own, unchanged, is
 // written as its place in the page's data, any other as its JSON text. A save at campus size then writes a
-// few kilobytes instead of every record again, and the kept list stays far below the browser's storage quota.
+// few kilobytes instead of every record again (also after an import, whose records are new objects equal
+// to the page's own), and the kept list stays far below the browser's storage quota.
 const KeptList = (() => {
     const { perObject } = typeof BucketMemo === 'object' ? BucketMemo : require('./bucket-memo.js');
 
@@ -16,11 +17,32 @@ const KeptList = (() => {
             copies.forEach((record, place) => placeOf.set(record, place));
         }
 
-        // The JSON text of the list's items: places of the page's own records, texts of the others.
+        // The page's records by their JSON text (the first place of each text), made when first needed.
+        let placeByText = null;
+
+        function placeOfText(text) {
+            if (!placeByText) {
+                placeByText = new Map();
+                originals.forEach((record, place) => {
+                    const original = JSON.stringify(record);
+                    if (!placeByText.has(original)) placeByText.set(original, place);
+                });
+            }
+            return placeByText.get(text);
+        }
+
+        // The JSON text of the list's items: places of the page's own records, known as copies or equal
+        // to one of them, and texts of the others.
         function itemsText(list) {
             const items = list.map((record) => {
-                const place = placeOf.get(record);
-                return place === undefined ? textOf(record) : String(place);
+                let place = placeOf.get(record);
+                if (place === undefined) {
+                    const text = textOf(record);
+                    place = placeOfText(text);
+                    if (place === undefined) return text;
+                    placeOf.set(record, place);
+                }
+                return String(place);
             });
             return `[${items.join(',')}]`;
         }
