@@ -24,7 +24,7 @@ const KeptList = (() => {
             if (!placeByText) {
                 placeByText = new Map();
                 originals.forEach((record, place) => {
-                    const original = JSON.stringify(record);
+                    const original = textOf(record);
                     if (!placeByText.has(original)) placeByText.set(original, place);
                 });
             }
