@@ -166,20 +166,21 @@ export async function memory(page, cdp) {
 }
 
 // The floor: a bare page that draws every meeting the calendar shows as a block of its own (place, colour
-// and three lines of text each), as the grid laid them out before crowded groups became "+N more": each
-// member of a side-by-side group of n at 1/n of the day. Nothing else. Returns its path and block count.
+// and three lines of text each), as the grid lays them out but with no "+N more": each meeting of a cluster
+// of C columns in its own column at 1/C of the day. Nothing else. Returns its path and block count.
 export async function writeFloorPage(page, name) {
   const blocks = await page.evaluate(() => {
     const { textOf } = Texts;
     const firstMinute = WeekGrid.hoursFor(courses).first * 60;
     const days = WeekLayout.meetingsByDay(Filters.mainGridCourses());
-    return Clock.DAY_IDS.map((day) => WeekLayout.groupsOfDay(days[day]).flatMap((group) => group.map((meeting, slot) => {
-      const share = 100 / group.length;
-      const { course } = meeting;
-      return [`${meeting.start - firstMinute}px`, `${meeting.end - meeting.start}px`, `${slot * share}%`,
-        `calc(${share}% - 4px)`, PageState.instructorColor(course.instructor), textOf(course.course_number),
-        textOf(course.title), textOf((course.time || {}).start)];
-    })));
+    return Clock.DAY_IDS.map((day) => WeekLayout.clustersOfDay(days[day]).flatMap(({ columns, placed }) =>
+      placed.map(({ meeting, column }) => {
+        const share = 100 / columns;
+        const { course } = meeting;
+        return [`${meeting.start - firstMinute}px`, `${meeting.end - meeting.start}px`, `${column * share}%`,
+          `calc(${share}% - 4px)`, PageState.instructorColor(course.instructor), textOf(course.course_number),
+          textOf(course.title), textOf((course.time || {}).start)];
+      })));
   });
   const template = readFileSync(path.join(here, 'floor_page.html'), 'utf8');
   const file = path.join(workDir, `${name}.html`);

@@ -63,8 +63,8 @@ function clearCalendar() {
     MainGrid.clear();
 }
 
-function renderCourseBlock(course, fragment, topPosition, height, column, widthPercent) {
-    MainGrid.renderCourseBlock(course, fragment, topPosition, height, column, widthPercent);
+function renderCourseBlock(course, fragment, topPosition, height, column, widthPercent, span = 1) {
+    MainGrid.renderCourseBlock(course, fragment, topPosition, height, column, widthPercent, span);
 }
 
 function showModal(course) {
@@ -235,8 +235,8 @@ function renderEditCalendar() {
     EditMode.renderEditCalendar();
 }
 
-function renderEditCourseBlock(course, fragment, topPosition, height, column, widthPercent) {
-    EditMode.renderEditCourseBlock(course, fragment, topPosition, height, column, widthPercent);
+function renderEditCourseBlock(course, fragment, topPosition, height, column, widthPercent, span = 1) {
+    EditMode.renderEditCourseBlock(course, fragment, topPosition, height, column, widthPercent, span);
 }
 
 function updateEditCount() {

@@ -1,4 +1,5 @@
-// The week grids' layout: meetings by weekday, side-by-side groups, and the "+N more" place of a crowded group.
+// The week grids' layout: meetings by weekday, clusters of overlapping meetings in columns, widening over
+// free columns, and the "+N more" places of a crowded cluster.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fc from 'fast-check';
@@ -12,12 +13,17 @@ const clock = (minutes) => {
   return `${String(hour12).padStart(2, '0')}:${String(minutes % 60).padStart(2, '0')}${hours >= 12 ? 'PM' : 'AM'}`;
 };
 
-// `count` Monday meetings starting five minutes apart from 9:00 AM, each 75 minutes long: one group.
+// `count` Monday meetings starting five minutes apart from 9:00 AM, each 75 minutes long: one cluster
+// of `count` columns while count <= 15.
 const crowd = (count) => Array.from({ length: count }, (_, i) => course({
   crn: String(500 + i), days: 'M', start: clock(540 + 5 * i), end: clock(615 + 5 * i),
 }));
 
-const mondayGroups = (list) => WeekLayout.groupsOfDay(WeekLayout.meetingsByDay(list).monday);
+const mondayLayout = (list) => WeekLayout.layoutDay(WeekLayout.meetingsByDay(list).monday);
+
+// [crn, column, span, share] of every drawn block of the day, cluster by cluster.
+const blocksOf = (layout) => layout.flatMap(({ shown }) =>
+  shown.map(({ meeting, column, span, share }) => [meeting.course.crn, column, span, share]));
 
 test('meetings go to the columns of their weekday letters; other letters and repeats as written', () => {
   const list = [course({ crn: '1', days: 'MWF' }), course({ crn: '2', days: 'TRS' }), course({ crn: '3', days: 'MM' })];
@@ -27,30 +33,77 @@ test('meetings go to the columns of their weekday letters; other letters and rep
   assert.deepEqual([days.monday[0].start, days.monday[0].end], [540, 590]);
 });
 
-test('a group of exactly 12 is drawn whole at 1/12 each; 13 draw 11 and "+2 more" in the twelfth place', () => {
-  const [twelve] = mondayGroups(crowd(12));
-  const whole = WeekLayout.placeGroup(twelve);
-  assert.equal(whole.more, null);
-  assert.deepEqual(whole.shown.map(({ slot }) => slot), Array.from({ length: 12 }, (_, i) => i));
-  assert.ok(whole.shown.every(({ share }) => share === 100 / 12));
-
-  const [thirteen] = mondayGroups(crowd(13));
-  const crowded = WeekLayout.placeGroup(thirteen);
-  assert.deepEqual(crowded.shown.map(({ meeting }) => meeting.course.crn), crowd(13).slice(0, 11).map((c) => c.crn));
-  assert.ok(crowded.shown.every(({ share }) => share === 100 / 12));
-  assert.deepEqual(crowded.more.hidden.map((meeting) => meeting.course.crn), ['511', '512']);
-  assert.deepEqual([crowded.more.slot, crowded.more.share, crowded.more.start, crowded.more.end],
-    [11, 100 / 12, 540, 615 + 60]);
-  assert.deepEqual(WeekLayout.moreWords(crowded.more),
-    { text: '+2 more', label: '2 more courses from 9:00 AM to 11:15 AM' });
+test('clusters take the fewest columns, and a block widens over the columns nobody uses while it runs', () => {
+  const half = 50;
+  const third = 100 / 3;
+  const cases = [
+    {
+      name: 'a meeting overlapping only the second of the cluster goes back to the first column',
+      meetings: [['A', 540, 600], ['B', 570, 660], ['C', 630, 690]],
+      blocks: [['A', 0, 1, half], ['B', 1, 1, half], ['C', 0, 1, half]],
+    },
+    {
+      name: 'two meetings that never meet share a column beside a long one',
+      meetings: [['A', 540, 720], ['B', 570, 600], ['C', 630, 660]],
+      blocks: [['A', 0, 1, half], ['B', 1, 1, half], ['C', 1, 1, half]],
+    },
+    {
+      name: 'a later meeting widens over a column that is free for its whole time',
+      meetings: [['A', 540, 720], ['B', 540, 600], ['C', 540, 600], ['D', 630, 660]],
+      blocks: [['A', 0, 1, third], ['B', 1, 1, third], ['C', 2, 1, third], ['D', 1, 2, third]],
+    },
+    {
+      name: 'meetings that only touch are separate clusters at the full width',
+      meetings: [['A', 600, 650], ['B', 650, 700]],
+      blocks: [['A', 0, 1, 100], ['B', 0, 1, 100]],
+    },
+    {
+      name: 'equal starts keep list order, and the list is sorted by start first',
+      meetings: [['SECOND', 660, 720], ['FIRST', 600, 660], ['THIRD', 600, 630]],
+      blocks: [['FIRST', 0, 1, half], ['THIRD', 1, 1, half], ['SECOND', 0, 1, 100]],
+    },
+  ];
+  for (const { name, meetings, blocks } of cases) {
+    const list = meetings.map(([crn, start, end]) => course({ crn, days: 'M', start: clock(start), end: clock(end) }));
+    assert.deepEqual(blocksOf(mondayLayout(list)), blocks, name);
+  }
+  // A repeated day letter meets twice at once: two blocks side by side.
+  const twice = course({ crn: 'MM', days: 'MM' });
+  assert.deepEqual(blocksOf(mondayLayout([twice])), [['MM', 0, 1, half], ['MM', 1, 1, half]]);
+  // The widened block of the third case: two thirds of the day.
+  const [, , , widened] = blocksOf(mondayLayout([['A', 540, 720], ['B', 540, 600], ['C', 540, 600], ['D', 630, 660]]
+    .map(([crn, start, end]) => course({ crn, days: 'M', start: clock(start), end: clock(end) }))));
+  assert.equal(`calc(${widened[2] * widened[3]}% - 4px)`, 'calc(66.66666666666667% - 4px)');
 });
 
-test('groups of up to 12 keep the layout of one share per member', () => {
-  for (let count = 1; count <= 12; count++) {
-    const placed = WeekLayout.placeGroup(mondayGroups(crowd(count))[0]);
-    assert.equal(placed.more, null);
-    assert.ok(placed.shown.every(({ share, slot }, i) => share === 100 / count && slot === i));
-  }
+test('a cluster of exactly 12 columns is drawn whole at 1/12 each; 13 draw 11 and "+2 more" in the twelfth', () => {
+  const [twelve] = mondayLayout(crowd(12));
+  assert.deepEqual(twelve.more, []);
+  assert.equal(twelve.columns, 12);
+  assert.deepEqual(twelve.shown.map(({ column }) => column), Array.from({ length: 12 }, (_, i) => i));
+  assert.ok(twelve.shown.every(({ share, span }) => share === 100 / 12 && span === 1));
+
+  const [thirteen] = mondayLayout(crowd(13));
+  assert.equal(thirteen.columns, 12);
+  assert.deepEqual(thirteen.shown.map(({ meeting }) => meeting.course.crn), crowd(13).slice(0, 11).map((c) => c.crn));
+  assert.ok(thirteen.shown.every(({ share }) => share === 100 / 12));
+  assert.equal(thirteen.more.length, 1);
+  const [more] = thirteen.more;
+  assert.deepEqual(more.hidden.map((meeting) => meeting.course.crn), ['511', '512']);
+  assert.deepEqual([more.column, more.share, more.start, more.end], [11, 100 / 12, 595, 615 + 60]);
+  assert.deepEqual(WeekLayout.moreWords(more), { text: '+2 more', label: '2 more courses from 9:55 AM to 11:15 AM' });
+});
+
+test('hidden meetings that do not overlap each other are counted in separate "+N more" blocks', () => {
+  // Eleven meetings all morning fill the shown columns; two short pairs later in the morning go to the
+  // twelfth column and beyond, an hour apart.
+  const allMorning = Array.from({ length: 11 }, (_, i) => course({ crn: `L${i}`, days: 'M', start: '09:00AM', end: '12:00PM' }));
+  const early = [course({ crn: 'E1', days: 'M', start: '09:00AM', end: '09:30AM' }),
+    course({ crn: 'E2', days: 'M', start: '09:00AM', end: '09:30AM' })];
+  const late = [course({ crn: 'T1', days: 'M', start: '11:00AM', end: '11:30AM' })];
+  const [cluster] = mondayLayout([...allMorning, ...early, ...late]);
+  assert.deepEqual(cluster.more.map(({ hidden, start, end }) => [hidden.map((m) => m.course.crn), start, end]),
+    [[['E1', 'E2'], 540, 570], [['T1'], 660, 690]]);
 });
 
 test('the span is spoken in clock words at noon, midnight and in the afternoon', () => {
@@ -59,29 +112,67 @@ test('the span is spoken in clock words at noon, midnight and in the afternoon',
   assert.equal(WeekLayout.moreWords({ hidden: [{}], start: 780, end: 830 }).label, '1 more course from 1:00 PM to 1:50 PM');
 });
 
-test('every meeting is in one group exactly once, drawn or counted in its "+N more"', () => {
+// The largest number of meetings running at one moment (an end at a minute comes before a start at it).
+function peak(meetings) {
+  const events = meetings.flatMap(({ start, end }) => [[start, 1], [end, -1]]).sort((a, b) => a[0] - b[0] || a[1] - b[1]);
+  let running = 0;
+  let most = 0;
+  for (const [, step] of events) most = Math.max(most, running += step);
+  return most;
+}
+
+test('no two drawn rectangles meet, every meeting is drawn or counted once, and a cluster is as wide as its peak', () => {
   const meeting = fc.record({
-    start: fc.integer({ min: 0, max: 60 }).map((step) => 540 + step * 5),
-    length: fc.constantFrom(50, 75, 110),
+    start: fc.integer({ min: 0, max: 40 }).map((step) => 540 + step * 5),
+    length: fc.constantFrom(5, 25, 50, 75, 110, 170),
   });
-  fc.assert(fc.property(fc.array(meeting, { maxLength: 60 }), (list) => {
+  fc.assert(fc.property(fc.array(meeting, { maxLength: 70 }), (list) => {
     const records = list.map(({ start, length }, i) => course({
       crn: String(i), days: 'M', start: clock(start), end: clock(start + length),
     }));
-    const groups = mondayGroups(records);
-    const placed = groups.map(WeekLayout.placeGroup);
-    const seen = placed.flatMap(({ shown, more }) => [...shown.map((s) => s.meeting), ...(more ? more.hidden : [])])
-      .map((m) => m.course.crn).sort();
-    assert.deepEqual(seen, records.map((r) => r.crn).sort());
-    for (const [index, { shown, more }] of placed.entries()) {
-      const size = groups[index].length;
-      assert.equal(shown.length, Math.min(size, size > 12 ? 11 : 12));
-      assert.equal(more === null, size <= 12);
-      if (more) {
-        assert.equal(more.hidden.length, size - 11);
-        assert.equal(more.start, Math.min(...groups[index].map((m) => m.start)));
-        assert.equal(more.end, Math.max(...groups[index].map((m) => m.end)));
+    const meetings = WeekLayout.meetingsByDay(records).monday;
+    const clusters = WeekLayout.clustersOfDay(meetings);
+    const layout = clusters.map(WeekLayout.placeCluster);
+
+    // Rectangles in column units and minutes: a block from its column over its span, a "+N more" over one column.
+    const rectangles = layout.flatMap(({ shown, more, columns }) => [
+      ...shown.map(({ meeting: m, column, span }) => ({ left: column / columns, right: (column + span) / columns, ...m })),
+      ...more.map(({ column, start, end }) => ({ left: column / columns, right: (column + 1) / columns, start, end })),
+    ]);
+    for (let i = 0; i < rectangles.length; i++) {
+      for (let j = i + 1; j < rectangles.length; j++) {
+        const a = rectangles[i];
+        const b = rectangles[j];
+        const meet = a.left < b.right && b.left < a.right && a.start < b.end && b.start < a.end;
+        assert.ok(!meet, `rectangles ${JSON.stringify(a)} and ${JSON.stringify(b)} meet`);
       }
     }
-  }), { numRuns: 200 });
+    for (const { shown, columns } of layout) {
+      for (const { column, span } of shown) assert.ok(column + span <= columns);
+    }
+
+    const seen = layout.flatMap(({ shown, more }) => [...shown.map((s) => s.meeting), ...more.flatMap((m) => m.hidden)])
+      .map((m) => m.course.crn).sort();
+    assert.deepEqual(seen, records.map((r) => r.crn).sort());
+
+    // Clusters: no meeting of one overlaps a meeting of another; each as wide as its busiest moment.
+    for (const [index, { columns, placed }] of clusters.entries()) {
+      assert.equal(columns, peak(placed.map((p) => p.meeting)));
+      assert.equal(layout[index].columns, Math.min(columns, 12));
+      const next = clusters[index + 1];
+      if (next) {
+        const end = Math.max(...placed.map((p) => p.meeting.end));
+        assert.ok(next.placed.every((p) => p.meeting.start >= end));
+      }
+      // "+N more" runs overlap within, not across, and only a crowded cluster has them.
+      const { more } = layout[index];
+      assert.equal(more.length > 0, columns > 12);
+      for (const [at, run] of more.entries()) {
+        if (at > 0) assert.ok(more[at - 1].end <= run.start);
+        assert.equal(run.start, Math.min(...run.hidden.map((m) => m.start)));
+        assert.equal(run.end, Math.max(...run.hidden.map((m) => m.end)));
+      }
+    }
+    assert.equal(Math.max(0, ...clusters.map((c) => c.columns)), peak(meetings));
+  }), { numRuns: 300 });
 });

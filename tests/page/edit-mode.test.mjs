@@ -48,8 +48,8 @@ test('the edit calendar draws the working list with the overlap layout, its own 
   // The 8:00 AM course opens the calendar at 8:00 AM, so every top counts from there.
   assert.deepEqual(monday.A, { number: 'A', top: '60px', height: '60px', left: '0%', width: 'calc(50% - 4px)' });
   assert.deepEqual(monday.B, { number: 'B', top: '90px', height: '90px', left: '50%', width: 'calc(50% - 4px)' });
-  // C overlaps B but not the anchor A, so it anchors a group of its own at full width.
-  assert.deepEqual(monday.C, { number: 'C', top: '150px', height: '60px', left: '0%', width: 'calc(100% - 4px)' });
+  // C overlaps B but not A, so it takes A's column again, clear of B.
+  assert.deepEqual(monday.C, { number: 'C', top: '150px', height: '60px', left: '0%', width: 'calc(50% - 4px)' });
   assert.equal(monday.Early.top, '0px');
   assert.equal(monday.Early.height, '50px');
 

@@ -1,8 +1,14 @@
 // The main week grid: hour column, block geometry and side-by-side layout, block content, counters, details dialog.
 import { before, after, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { course, launchBrowser } from './support/browser.mjs';
-import { openCourses, blocksIn, gridNumbers, assertNoPageErrors } from './support/view.mjs';
+import { execFileSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import fc from 'fast-check';
+import { course, launchBrowser, workDir } from './support/browser.mjs';
+import { openCourses, blocksIn, gridNumbers, gridTruth, assertNoPageErrors } from './support/view.mjs';
+import { openEditTab } from './support/edit.mjs';
 
 let browser;
 before(async () => { browser = await launchBrowser(); });
@@ -58,14 +64,20 @@ describe('block geometry', () => {
 
   const layouts = [
     {
-      name: 'a meeting overlapping only a group member waits for a later anchor and covers part of it',
+      name: 'a meeting overlapping only the second of a cluster takes the first column again, clear of it',
       meetings: [['A', '09:00AM', '10:00AM'], ['B', '09:30AM', '11:00AM'], ['C', '10:30AM', '11:30AM']],
-      expected: [['A', '0%', 'calc(50% - 4px)'], ['B', '50%', 'calc(50% - 4px)'], ['C', '0%', 'calc(100% - 4px)']],
+      expected: [['A', '0%', 'calc(50% - 4px)'], ['B', '50%', 'calc(50% - 4px)'], ['C', '0%', 'calc(50% - 4px)']],
     },
     {
-      name: 'members are not compared with each other: three thirds though B and C never meet',
+      name: 'two meetings that never meet share the second column beside a long one',
       meetings: [['A', '09:00AM', '12:00PM'], ['B', '09:30AM', '10:00AM'], ['C', '10:30AM', '11:00AM']],
-      third: true,
+      expected: [['A', '0%', 'calc(50% - 4px)'], ['B', '50%', 'calc(50% - 4px)'], ['C', '50%', 'calc(50% - 4px)']],
+    },
+    {
+      name: 'a block widens over a column nobody uses while it runs',
+      meetings: [['A', '09:00AM', '12:00PM'], ['B', '09:00AM', '10:00AM'], ['C', '09:00AM', '10:00AM'],
+        ['D', '10:30AM', '11:00AM']],
+      thirds: [['A', 0, 1], ['B', 1, 1], ['C', 2, 1], ['D', 1, 2]],
     },
     {
       name: 'meetings that only touch keep the full width',
@@ -84,15 +96,15 @@ describe('block geometry', () => {
       expected: [['LATER', '0%', 'calc(50% - 4px)'], ['EARLIER', '50%', 'calc(50% - 4px)']],
     },
   ];
-  for (const { name, meetings, expected, third } of layouts) {
+  // "33.333…%" and "calc(66.666…% - 4px)" in thirds of the day's width.
+  const thirdsOf = (text) => Math.round((parseFloat(/-?[\d.]+/.exec(text)[0]) * 3) / 100 * 1000) / 1000;
+  for (const { name, meetings, expected, thirds } of layouts) {
     test(name, async (t) => {
       const { page } = await openCourses(t, browser, meetings.map(([n, s, e]) => monday(n, s, e)));
       const layout = await mondayLayout(page);
-      if (third) {
-        assert.deepEqual(layout.map(([n]) => n), ['A', 'B', 'C']);
-        const lefts = layout.map(([, left]) => parseFloat(left));
-        [0, 100 / 3, 200 / 3].forEach((want, i) => assert.ok(Math.abs(lefts[i] - want) < 1e-3, `left ${lefts[i]}`));
-        for (const [, , width] of layout) assert.match(width, /^calc\(33\.333\d*% - 4px\)$/);
+      if (thirds) {
+        assert.deepEqual(layout.map(([n, left, width]) => [n, thirdsOf(left), thirdsOf(width)]), thirds);
+        for (const [, , width] of layout) assert.match(width, /^calc\((33\.333|66\.666)\d*% - 4px\)$/);
       } else {
         assert.deepEqual(layout, expected);
       }
@@ -231,5 +243,61 @@ describe('conflict marks', () => {
       applyFilters();
     });
     assert.deepEqual(await marked(), ['A', 'C']);
+  });
+});
+
+describe('no block hides another', () => {
+  const DAYS = ['monday', 'tuesday', 'wednesday', 'thursday', 'friday'];
+  // Meetings per weekday column of a list, with `prefix` before the weekday word.
+  const meetingsPerDay = (records, prefix = '') => Object.fromEntries(DAYS.map((day, i) => [prefix + day,
+    records.reduce((sum, record) => sum + [...record.days].filter((letter) => letter === 'MTWRF'[i]).length, 0)]));
+
+  test('the sample listing, on the main grid, the edit calendar and paper', async (t) => {
+    const listing = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../examples/corvane_sample_listing.html');
+    const file = path.join(workDir, 'grid-sample.html');
+    const json = path.join(workDir, 'grid-sample.json');
+    execFileSync(process.env.CORVANE_SCRAPER_BIN, ['--text-file', listing, '--output', file, '--json', json]);
+    const records = JSON.parse(readFileSync(json, 'utf8'));
+    const { page, errors } = await openCourses(t, browser, records);
+    const main = await gridTruth(page, '#all-courses-tab .day-column');
+    assert.deepEqual(main, { meeting: [], counted: meetingsPerDay(records) });
+    // The sample's busiest hour runs six meetings at once: no block is narrower than a sixth.
+    const widths = await page.$$eval('#all-courses-tab .course-block', (blocks) =>
+      blocks.map((block) => parseFloat(/calc\(([\d.]+)%/.exec(block.style.width)[1])));
+    assert.ok(Math.min(...widths) >= 100 / 6 - 1e-9, `narrowest ${Math.min(...widths)}%`);
+
+    await openEditTab(page);
+    assert.deepEqual(await gridTruth(page, '#edit-schedule-tab .day-column'),
+      { meeting: [], counted: meetingsPerDay(records, 'edit-') });
+
+    await page.click('.tab-btn[data-tab="all-courses"]');
+    await page.setViewportSize({ width: 980, height: 740 });
+    await page.emulateMedia({ media: 'print' });
+    assert.deepEqual(await gridTruth(page, '#all-courses-tab .day-column'), main);
+    assertNoPageErrors(errors);
+  });
+
+  test('any schedule: every meeting drawn or counted once, no two blocks overlapping, crowded ones too', async (t) => {
+    const { page, errors } = await openCourses(t, browser, [course({ days: 'M' })]);
+    const clock = (minutes) => {
+      const hours = Math.floor(minutes / 60);
+      const hour12 = hours % 12 === 0 ? 12 : hours % 12;
+      return `${String(hour12).padStart(2, '0')}:${String(minutes % 60).padStart(2, '0')}${hours >= 12 ? 'PM' : 'AM'}`;
+    };
+    const meeting = fc.record({
+      days: fc.constantFrom('M', 'MW', 'TR', 'MWF', 'MM', 'F'),
+      start: fc.integer({ min: 0, max: 36 }).map((step) => 540 + 5 * step),
+      length: fc.constantFrom(10, 50, 75, 110, 170),
+    });
+    await fc.assert(fc.asyncProperty(fc.array(meeting, { minLength: 1, maxLength: 90 }), async (list) => {
+      const records = list.map(({ days, start, length }, i) => course({
+        crn: String(i), days, start: clock(start), end: clock(start + length), room: `R${i}`,
+      }));
+      // The grid's own redraw of a list, as a filter draws it.
+      await page.evaluate((drawn) => renderCoursesFiltered(drawn), records);
+      const truth = await gridTruth(page, '#all-courses-tab .day-column');
+      assert.deepEqual(truth, { meeting: [], counted: meetingsPerDay(records) });
+    }), { numRuns: 25 });
+    assertNoPageErrors(errors);
   });
 });

@@ -1,4 +1,4 @@
-// Crowded side-by-side groups: up to 12 meetings drawn whole, more as 11 blocks and a "+N more" block whose
+// Crowded clusters: up to 12 columns drawn whole, more as 11 columns of blocks and "+N more" blocks whose
 // dialog lists the rest, with its keyboard use, marks, name, filters, the edit calendar and print.
 import { before, after, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -44,8 +44,8 @@ const isShown = (page, selector) => page.$eval(selector, (element) => getCompute
 const moreRows = (page) => page.$$eval('#moreModalList .more-row', (rows) => rows.map((row) =>
   [...row.children].map((part) => part.textContent)));
 
-describe('crowded groups', () => {
-  test('a group of exactly 12 is drawn whole; 13 give 11 blocks and "+2 more" spanning the group', async (t) => {
+describe('crowded clusters', () => {
+  test('a cluster of exactly 12 columns is drawn whole; 13 give 11 blocks and "+2 more" spanning the hidden two', async (t) => {
     const { page: whole } = await openCourses(t, browser, crowd(12));
     const twelve = await blocksIn(whole, 'monday');
     assert.equal(twelve.length, 12);
@@ -60,13 +60,13 @@ describe('crowded groups', () => {
       Array.from({ length: 11 }, (_, i) => [`GEOG ${1100 + i}`, i, 1]));
     const [more] = await moreBlocks(page);
     assert.deepEqual({ ...more, left: twelfths(more.left), width: twelfths(more.width) }, {
-      className: 'course-block more-block', text: '+2 more', label: '2 more courses from 9:00 AM to 11:15 AM',
-      title: '2 more courses from 9:00 AM to 11:15 AM', role: 'button', tabIndex: 0,
-      top: '0px', height: '135px', left: 11, width: 1,
+      className: 'course-block more-block', text: '+2 more', label: '2 more courses from 9:55 AM to 11:15 AM',
+      title: '2 more courses from 9:55 AM to 11:15 AM', role: 'button', tabIndex: 0,
+      top: '55px', height: '80px', left: 11, width: 1,
     });
     assert.ok(WIDTH_OF_TWELFTH.test(more.width));
     assert.equal((await moreBlocks(page)).length, 1);
-    // The block is the last of its group, drawn after the eleven, and reads in the Tab order after them.
+    // The block is the last of its cluster, drawn after the eleven, and reads in the Tab order after them.
     assert.equal(await page.$eval('#monday', (column) => column.lastElementChild.classList.contains('more-block')), true);
     // The counters count every course.
     assert.equal(await page.textContent('#totalCourses'), '13');
@@ -77,7 +77,7 @@ describe('crowded groups', () => {
     const { page, errors } = await openCourses(t, browser, crowd(14));
     await page.click('#monday .more-block');
     assert.equal(await isShown(page, '#moreModal'), true);
-    assert.equal(await page.textContent('#moreModalTitle'), 'Monday: 3 more courses from 9:00 AM to 11:20 AM');
+    assert.equal(await page.textContent('#moreModalTitle'), 'Monday: 3 more courses from 9:55 AM to 11:20 AM');
     assert.deepEqual(await moreRows(page), [11, 12, 13].map((i) => [`GEOG ${1100 + i}`, `Crowded ${i}`,
       `Teacher ${i}, T`, `${clock(540 + 5 * i)} - ${clock(615 + 5 * i)}`, `Hall R${i}`]));
     await page.locator('#moreModalList .more-row').nth(1).click();
@@ -119,7 +119,7 @@ describe('crowded groups', () => {
     // The dialog is labelled by its title.
     assert.deepEqual(await page.$eval('#moreModal', (d) => [d.getAttribute('role'), d.getAttribute('aria-modal'),
       document.getElementById(d.getAttribute('aria-labelledby')).textContent]),
-    ['dialog', 'true', 'Monday: 2 more courses from 9:00 AM to 11:15 AM']);
+    ['dialog', 'true', 'Monday: 2 more courses from 9:55 AM to 11:15 AM']);
     assertNoPageErrors(errors);
   });
 
@@ -131,7 +131,7 @@ describe('crowded groups', () => {
     })));
     const marks = () => page.$eval('#monday .more-block', (b) => [b.classList.contains('conflict-indicator'),
       b.classList.contains('instructor-conflict-indicator'), b.getAttribute('aria-label')]);
-    assert.deepEqual(await marks(), [true, true, '2 more courses from 9:00 AM to 11:15 AM']);
+    assert.deepEqual(await marks(), [true, true, '2 more courses from 9:55 AM to 11:15 AM']);
     await page.evaluate(() => PageState.toggleIgnoredConflict('room', RoomClashes.getConflictSignature(roomConflicts[0])));
     assert.deepEqual((await marks()).slice(0, 2), [false, true]);
     await page.evaluate(() => PageState.toggleIgnoredConflict('instructor',
@@ -145,7 +145,7 @@ describe('crowded groups', () => {
     assertNoPageErrors(errors);
   });
 
-  test('filters that shrink a group to 12 or fewer draw it whole again, and back', async (t) => {
+  test('filters that shrink a cluster to 12 columns or fewer draw it whole again, and back', async (t) => {
     // Two of the fourteen are graduate courses; one teacher has two of them.
     const { page, errors } = await openCourses(t, browser, crowd(14, (i) => ({
       ...(i === 3 || i === 9 ? { course_number: `GEOG ${6100 + i}` } : {}),
@@ -170,12 +170,12 @@ describe('crowded groups', () => {
 });
 
 describe('the edit calendar', () => {
-  test('crowded groups are drawn the same way, and a hidden row opens the course editor', async (t) => {
+  test('crowded clusters are drawn the same way, and a hidden row opens the course editor', async (t) => {
     const { page, errors } = await openCourses(t, browser, crowd(13));
     answerDialogs(page);
     await openEditTab(page);
     assert.deepEqual((await moreBlocks(page, 'edit-monday')).map((b) => [b.text, b.label, twelfths(b.left)]),
-      [['+2 more', '2 more courses from 9:00 AM to 11:15 AM', 11]]);
+      [['+2 more', '2 more courses from 9:55 AM to 11:15 AM', 11]]);
     assert.equal(await page.locator('#edit-monday .course-block:not(.more-block)').count(), 11);
     await page.click('#edit-monday .more-block');
     await page.locator('#moreModalList .more-row').nth(1).click();

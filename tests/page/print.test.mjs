@@ -5,7 +5,7 @@ import { execFileSync } from 'node:child_process';
 import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { launchBrowser, openPage, workDir } from './support/browser.mjs';
+import { launchBrowser, makePage, openPage, workDir } from './support/browser.mjs';
 
 const sampleListing = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../examples/corvane_sample_listing.html');
 
@@ -80,11 +80,12 @@ test("the sample's All Courses view prints on one landscape page that is not bla
   assert.deepEqual(errors, []);
 });
 
-test('every block of the printed grid lies inside the page with its course number and start time whole', async (t) => {
-  // Letter landscape less the 10 mm margins, in CSS pixels.
-  const { page } = await openSample(t, { viewport: { width: 980, height: 740 } });
+// What the printed grid (print media on a landscape Letter page) does to its blocks: those outside the page,
+// those whose course number or start time is cut, the narrowest, the smallest number type, and pairs that meet.
+async function printedBlocks(page) {
+  await page.setViewportSize({ width: 980, height: 740 });
   await page.emulateMedia({ media: 'print' });
-  const report = await page.evaluate(() => {
+  return page.evaluate(() => {
     const pageBox = { left: 0, right: 980, top: 0, bottom: 740 };
     const inside = (inner, outer) => inner.left >= outer.left - 0.5 && inner.right <= outer.right + 0.5
       && inner.top >= outer.top - 0.5 && inner.bottom <= outer.bottom + 0.5;
@@ -95,14 +96,20 @@ test('every block of the printed grid lies inside the page with its course numbe
       return new Set([...range.getClientRects()].map((rect) => Math.round(rect.top))).size;
     };
     const blocks = [...document.querySelectorAll('#all-courses-tab .course-block')];
+    const meeting = [];
+    for (const column of document.querySelectorAll('#all-courses-tab .day-column')) {
+      const boxes = [...column.querySelectorAll('.course-block')].map((block) => block.getBoundingClientRect());
+      boxes.forEach((a, i) => boxes.slice(i + 1).forEach((b) => {
+        if (Math.min(a.right, b.right) - Math.max(a.left, b.left) > 0.5
+          && Math.min(a.bottom, b.bottom) - Math.max(a.top, b.top) > 0.5) meeting.push(column.id);
+      }));
+    }
     return {
       count: blocks.length,
       outside: blocks.filter((block) => !inside(block.getBoundingClientRect(), pageBox))
         .map((block) => block.getAttribute('aria-label')),
-      // Eleven sections side by side in one hour leave a block about 20 printed pixels wide: even there
-      // the number and the start time must stand whole.
       narrowest: Math.min(...blocks.map((block) => block.getBoundingClientRect().width)),
-      cut: blocks.filter((block) => {
+      cut: blocks.filter((block) => !block.classList.contains('more-block')).filter((block) => {
         const box = block.getBoundingClientRect();
         return [block.querySelector('.course-number'), block.querySelector('.course-time')].some((part) =>
           !inside(part.getBoundingClientRect(), box) || part.scrollWidth > part.clientWidth + 1
@@ -112,14 +119,35 @@ test('every block of the printed grid lies inside the page with its course numbe
         const number = block.querySelector('.course-number');
         return parseFloat(getComputedStyle(number).fontSize) * number.currentCSSZoom;
       })),
+      meeting,
     };
   });
+}
+
+test('every block of the printed grid lies inside the page with its course number and start time whole', async (t) => {
+  const { page } = await openSample(t, { viewport: { width: 980, height: 740 } });
+  const report = await printedBlocks(page);
   const meetings = sampleCourses.reduce((sum, c) => sum + [...c.days].filter((d) => 'MTWRF'.includes(d)).length, 0);
   assert.equal(report.count, meetings);
   assert.deepEqual(report.outside, []);
-  assert.ok(report.narrowest < 25, 'the sample no longer has a crowded hour to print');
   assert.deepEqual(report.cut, []);
+  assert.deepEqual(report.meeting, []);
   assert.ok(report.smallest >= 7, `course numbers printed at ${report.smallest}px`);
+
+  // Eleven more sections side by side in one Tuesday hour of the sample leave a block about 20 printed
+  // pixels wide: even there the number and the start time must stand whole, and no block covers another.
+  const crowded = Array.from({ length: 11 }, (_, i) => ({
+    ...sampleCourses[0], crn: String(90000 + i), course_number: `GEOG ${9000 + i}`, days: 'T',
+    time: { start: '09:05AM', end: '10:20AM', raw: '09:05AM - 10:20AM' }, room: `X${i}`,
+  }));
+  const opened = await openPage(browser, makePage([...sampleCourses, ...crowded]), { viewport: { width: 980, height: 740 } });
+  t.after(() => opened.context.close());
+  const narrow = await printedBlocks(opened.page);
+  assert.ok(narrow.narrowest < 25, `the crowded hour prints ${narrow.narrowest}px wide`);
+  assert.deepEqual(narrow.outside, []);
+  assert.deepEqual(narrow.cut, []);
+  assert.deepEqual(narrow.meeting, []);
+  assert.ok(narrow.smallest >= 7, `course numbers printed at ${narrow.smallest}px`);
 });
 
 test('the printed class list keeps every instructor card on one page', async (t) => {

@@ -1,11 +1,11 @@
-// The week grids' layout: meetings spread over the weekdays, side-by-side groups, and the "+N more" place of a crowded group.
+// The week grids' layout: meetings spread over the weekdays, clusters of overlapping meetings in columns, and the "+N more" places of a crowded cluster.
 const WeekLayout = (() => {
     const { textOf } = typeof Texts === 'object' ? Texts : require('./text.js');
     const { DAY_IDS, DAY_ID_OF_LETTER, isDayLetter, courseMinutes } = typeof Clock === 'object' ? Clock : require('./clock.js');
 
-    // A group of up to this many meetings is drawn whole, each at 1/n of the day's width. A larger one
-    // is drawn as its first SHOWN_OF_CROWDED meetings at 1/MOST_SIDE_BY_SIDE each and, in the last
-    // place, a "+N more" block standing for the rest: past about twelve, blocks are too narrow to read.
+    // A cluster of up to this many columns is drawn whole. A wider one draws its first SHOWN_OF_CROWDED
+    // columns at 1/MOST_SIDE_BY_SIDE of the day each and, in the last place, "+N more" blocks standing
+    // for the meetings of every further column: past about twelve, blocks are too narrow to read.
     const MOST_SIDE_BY_SIDE = 12;
     const SHOWN_OF_CROWDED = MOST_SIDE_BY_SIDE - 1;
 
@@ -29,54 +29,128 @@ const WeekLayout = (() => {
         return days;
     }
 
-    // The side-by-side groups of one day, each a list of meetings in slot order. Each not yet placed
-    // meeting, in start order, anchors a group of the later unplaced meetings that overlap the anchor
-    // itself (strictly: touching is not overlapping), anchor leftmost. Members are not compared with
-    // each other, so a meeting overlapping only a member waits for a later anchor. Every meeting is in
-    // exactly one group.
-    function groupsOfDay(meetings) {
-        // Array sort is stable: equal starts keep their list order.
-        const sorted = meetings.slice().sort((a, b) => a.start - b.start);
-        const placed = new Array(sorted.length).fill(false);
-        const groups = [];
-        for (let i = 0; i < sorted.length; i++) {
-            if (placed[i]) continue;
-            const anchor = sorted[i];
-            const group = [anchor];
-            for (let j = i + 1; j < sorted.length; j++) {
-                const other = sorted[j];
-                // Later starts only grow, so none from here on can start before the anchor ends.
-                if (other.start >= anchor.end) break;
-                if (!placed[j] && anchor.start < other.end) {
-                    group.push(other);
-                    placed[j] = true;
+    // A meeting whose end is not after its start takes up no time; for placing, it ends where it starts.
+    const endOf = (meeting) => Math.max(meeting.start, meeting.end);
+
+    // A binary min-heap of numbers or of entries ordered by `key`.
+    function minHeap(key = (item) => item) {
+        const items = [];
+        const less = (i, j) => key(items[i]) < key(items[j]);
+        const swap = (i, j) => { [items[i], items[j]] = [items[j], items[i]]; };
+        return {
+            get size() { return items.length; },
+            peek: () => items[0],
+            push(item) {
+                items.push(item);
+                for (let at = items.length - 1; at > 0;) {
+                    const parent = (at - 1) >> 1;
+                    if (!less(at, parent)) break;
+                    swap(at, parent);
+                    at = parent;
                 }
-            }
-            placed[i] = true;
-            groups.push(group);
-        }
-        return groups;
+            },
+            pop() {
+                const top = items[0];
+                const last = items.pop();
+                if (items.length > 0) {
+                    items[0] = last;
+                    for (let at = 0; ;) {
+                        const left = 2 * at + 1;
+                        let least = at;
+                        if (left < items.length && less(left, least)) least = left;
+                        if (left + 1 < items.length && less(left + 1, least)) least = left + 1;
+                        if (least === at) break;
+                        swap(at, least);
+                        at = least;
+                    }
+                }
+                return top;
+            },
+        };
     }
 
-    // What a grid draws of one group: `shown`, the meetings drawn as blocks with their slot and share of
-    // the width (percent), and `more`, null or the "+N more" place of a crowded group: its `hidden`
-    // meetings in group order, slot, share, and the span from the group's earliest start to its latest end.
-    function placeGroup(group) {
-        if (group.length <= MOST_SIDE_BY_SIDE) {
-            const share = 100 / group.length;
-            return { shown: group.map((meeting, slot) => ({ meeting, slot, share })), more: null };
+    // The clusters of one day: meetings that overlap directly or through a chain of overlaps (strictly:
+    // touching is not overlapping). In start order, equal starts in list order, each meeting takes the
+    // leftmost column no placed meeting of its cluster still occupies at its start, so a cluster has as
+    // many columns as meetings run at its busiest moment. Gives [{ columns, placed: [{ meeting, column }] }]
+    // in start order; each column's meetings follow each other in time. Runs in n log n.
+    function clustersOfDay(meetings) {
+        // Array sort is stable: equal starts keep their list order.
+        const sorted = meetings.slice().sort((a, b) => a.start - b.start);
+        const clusters = [];
+        const running = minHeap((entry) => entry.end);
+        let free = minHeap();
+        let cluster = null;
+        for (const meeting of sorted) {
+            while (running.size > 0 && running.peek().end <= meeting.start) free.push(running.pop().column);
+            if (running.size === 0) {
+                cluster = { columns: 0, placed: [] };
+                clusters.push(cluster);
+                free = minHeap();
+            }
+            const column = free.size > 0 ? free.pop() : cluster.columns++;
+            cluster.placed.push({ meeting, column });
+            running.push({ end: endOf(meeting), column });
         }
-        const share = 100 / MOST_SIDE_BY_SIDE;
-        let start = Infinity;
-        let end = -Infinity;
-        for (const meeting of group) {
-            start = Math.min(start, meeting.start);
-            end = Math.max(end, meeting.end);
+        return clusters;
+    }
+
+    // The first item of a column's meetings (in time order, none overlapping) that ends after `start`,
+    // by binary search; whether it begins before `end` tells whether the column is busy in between.
+    function busyBetween(column, start, end) {
+        let low = 0;
+        let high = column.length;
+        while (low < high) {
+            const middle = (low + high) >> 1;
+            if (column[middle].end <= start) low = middle + 1;
+            else high = middle;
         }
-        return {
-            shown: group.slice(0, SHOWN_OF_CROWDED).map((meeting, slot) => ({ meeting, slot, share })),
-            more: { hidden: group.slice(SHOWN_OF_CROWDED), slot: SHOWN_OF_CROWDED, share, start, end },
-        };
+        return low < column.length && column[low].start < end;
+    }
+
+    // What a grid draws of one cluster. `shown`: the meetings drawn as blocks, each with its column, its
+    // share of the day's width (percent) and its span, 1 plus the free columns to its right while it runs,
+    // so a block widens over room nobody uses. `more`: the "+N more" places of a cluster wider than
+    // MOST_SIDE_BY_SIDE columns, one per run of hidden meetings overlapping in a chain, each with its
+    // `hidden` meetings in start order, column, share and the span of time from the run's earliest start
+    // to its latest end. `columns`: the columns drawn side by side.
+    function placeCluster({ columns, placed }) {
+        const crowded = columns > MOST_SIDE_BY_SIDE;
+        const drawnColumns = crowded ? MOST_SIDE_BY_SIDE : columns;
+        const share = 100 / drawnColumns;
+        // What each drawn column holds over time ({ start, end }, in time order); in a crowded cluster the
+        // last one holds the runs of the hidden meetings.
+        const occupied = Array.from({ length: drawnColumns }, () => []);
+        const shown = [];
+        const more = [];
+        for (const { meeting, column } of placed) {
+            if (crowded && column >= SHOWN_OF_CROWDED) {
+                const run = more[more.length - 1];
+                if (run && meeting.start < run.end) {
+                    run.hidden.push(meeting);
+                    run.end = Math.max(run.end, endOf(meeting));
+                } else {
+                    more.push({ hidden: [meeting], column: SHOWN_OF_CROWDED, share, start: meeting.start, end: endOf(meeting) });
+                }
+                continue;
+            }
+            shown.push({ meeting, column, share, span: 1 });
+            occupied[column].push({ start: meeting.start, end: endOf(meeting) });
+        }
+        for (const run of more) occupied[SHOWN_OF_CROWDED].push({ start: run.start, end: run.end });
+        for (const block of shown) {
+            const { start } = block.meeting;
+            const end = endOf(block.meeting);
+            for (let next = block.column + 1; next < drawnColumns && !busyBetween(occupied[next], start, end); next++) {
+                block.span++;
+            }
+        }
+        return { columns: drawnColumns, shown, more };
+    }
+
+    // The placed clusters of one day's meetings (see clustersOfDay and placeCluster).
+    function layoutDay(meetings) {
+        return clustersOfDay(meetings).map(placeCluster);
     }
 
     // "9:00 AM" for 540 minutes after midnight.
@@ -96,7 +170,7 @@ const WeekLayout = (() => {
     }
 
     return Object.freeze({
-        MOST_SIDE_BY_SIDE, SHOWN_OF_CROWDED, meetingsByDay, groupsOfDay, placeGroup, spokenMinutes, moreWords,
+        MOST_SIDE_BY_SIDE, SHOWN_OF_CROWDED, meetingsByDay, clustersOfDay, placeCluster, layoutDay, spokenMinutes, moreWords,
     });
 })();
 if (typeof module === 'object') module.exports = WeekLayout;

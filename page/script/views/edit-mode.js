@@ -128,8 +128,8 @@ const EditMode = (() => {
         return tooltip;
     }
 
-    function renderEditCourseBlock(course, fragment, topPosition, height, column, widthPercent) {
-        const block = WeekGrid.courseBlockElement(course, topPosition, height, column, widthPercent);
+    function renderEditCourseBlock(course, fragment, topPosition, height, column, widthPercent, span = 1) {
+        const block = WeekGrid.courseBlockElement(course, topPosition, height, column, widthPercent, span);
         // Marked as it is now: every change to the marks redraws the edit calendar.
         const edited = isEditedCourse(course);
         if (edited) block.classList.add('edited');

@@ -56,8 +56,8 @@ const MainGrid = (() => {
         ]);
     }
 
-    function renderCourseBlock(course, fragment, topPosition, height, column, widthPercent) {
-        const block = WeekGrid.courseBlockElement(course, topPosition, height, column, widthPercent);
+    function renderCourseBlock(course, fragment, topPosition, height, column, widthPercent, span = 1) {
+        const block = WeekGrid.courseBlockElement(course, topPosition, height, column, widthPercent, span);
         if (RoomConflictReport.isMarked(course)) block.classList.add('conflict-indicator');
         if (InstructorConflictReport.isMarked(course)) block.classList.add('instructor-conflict-indicator');
         ChangesView.markBlock(block, course, 'main');

@@ -9,7 +9,7 @@ const WeekGrid = (() => {
 
     // One grid over its own elements: the hour column `timeColumnId`, the day columns `columnPrefix` + weekday
     // word, hour lines in the day columns when `hourLines` is set, `renderBlock(course, fragment, top,
-    // height, slot, sharePercent)` to build one block, `open(course)` for a click on a block,
+    // height, slot, sharePercent, span)` to build one block, `open(course)` for a click on a block,
     // `blockMarks(course)`, the state besides the record and its place that `renderBlock` draws from, and
     // `recordKey(course)`, a text that changes whenever the record does (its JSON unless the grid's records
     // never change in place). Marks and key let a redraw keep the blocks that would come out the same.
@@ -64,41 +64,42 @@ const WeekGrid = (() => {
                     const blocks = document.createDocumentFragment();
                     const drawn = [];
                     let mostSideBySide = 1;
-                    for (const group of WeekLayout.groupsOfDay(days[day])) {
-                        const { shown, more } = WeekLayout.placeGroup(group);
-                        for (const { meeting, slot, share } of shown) {
+                    for (const { columns, shown, more } of WeekLayout.layoutDay(days[day])) {
+                        for (const { meeting, column: slot, share, span } of shown) {
                             const { course } = meeting;
                             const top = meeting.start - firstMinute;
                             const height = meeting.end - meeting.start;
                             const key = JSON.stringify([PageState.instructorColor(course.instructor), blockMarks(course),
                                 recordKey(course)]);
-                            const place = { top, height, slot, share };
+                            const place = { top, height, slot, share, span };
                             let block = takeBlock(reusable, course, key);
                             if (!block) {
-                                renderBlock(course, blocks, top, height, slot, share);
+                                renderBlock(course, blocks, top, height, slot, share, span);
                                 block = blocks.lastChild;
                                 labelCourseBlock(block, course, day);
                                 Object.assign(blockRecords.get(block), { key, place });
                             } else if (!samePlace(blockRecords.get(block).place, place)) {
-                                block.style.cssText = `${courseBlockStyle(course, top, height, slot, share)} transition: none;`;
+                                block.style.cssText =
+                                    `${courseBlockStyle(course, top, height, slot, share, span)} transition: none;`;
+                                fitHeight(block, height);
                                 blockRecords.get(block).place = place;
                                 moved.push(block);
                             }
                             drawn.push(block);
                         }
-                        if (more) {
-                            const hidden = more.hidden.map((meeting) => meeting.course);
+                        for (const run of more) {
+                            const hidden = run.hidden.map((meeting) => meeting.course);
                             const marks = moreMarks(hidden);
-                            const place = { top: more.start - firstMinute, height: more.end - more.start, slot: more.slot,
-                                share: more.share };
+                            const place = { top: run.start - firstMinute, height: run.end - run.start, slot: run.column,
+                                share: run.share, span: 1 };
                             // What the block shows; the courses it lists are taken afresh either way.
                             const key = JSON.stringify(['more', marks, place, hidden.length]);
                             const kept = takeBlock(reusable, MORE, key);
                             if (kept) blockRecords.get(kept).more.hidden = hidden;
-                            drawn.push(kept ?? moreBlock(blocks, more, hidden, marks, place, key, day));
+                            drawn.push(kept ?? moreBlock(blocks, run, hidden, marks, place, key, day));
                             moreBlocks++;
                         }
-                        mostSideBySide = Math.max(mostSideBySide, shown.length + (more ? 1 : 0));
+                        mostSideBySide = Math.max(mostSideBySide, columns);
                     }
                     if (tooltipsNow) drawn.forEach(buildTooltip);
                     placeDrawnBlocks(dayColumn, drawn);
@@ -112,7 +113,7 @@ const WeekGrid = (() => {
         };
     }
 
-    // A "+N more" block for `more` (see WeekLayout.placeGroup), appended to `fragment`: a button that
+    // A "+N more" block for `more` (see WeekLayout.placeCluster), appended to `fragment`: a button that
     // opens the list of the meetings it stands for, in the marks `marks` (classes) of those meetings.
     function moreBlock(fragment, more, hidden, marks, place, key, day) {
         const { text, label } = WeekLayout.moreWords(more);
@@ -122,6 +123,7 @@ const WeekGrid = (() => {
         }, Dom.buildElement('div', { className: 'course-number more-count', text }));
         block.style.cssText = `top: ${place.top}px; height: ${place.height}px; left: ${place.slot * place.share}%; `
             + `width: calc(${place.share}% - 4px);`;
+        fitHeight(block, place.height);
         blockRecords.set(block, {
             course: MORE, more: { hidden, label, day }, tooltip: null, tooltipBuilt: true, key, place,
         });
@@ -164,7 +166,7 @@ const WeekGrid = (() => {
     }
 
     function samePlace(a, b) {
-        return a.top === b.top && a.height === b.height && a.slot === b.slot && a.share === b.share;
+        return a.top === b.top && a.height === b.height && a.slot === b.slot && a.share === b.share && a.span === b.span;
     }
 
     // Makes the column's blocks exactly `drawn`, in order, after its other children (the hour lines), where
@@ -318,7 +320,8 @@ const WeekGrid = (() => {
     let courseBlockTemplate = null;
 
     // A block with its place, size, instructor colour and three lines of text; its tooltip comes later.
-    function courseBlockElement(course, topPosition, height, column, widthPercent) {
+    // It stands in column `column` of shares of `widthPercent` and spans `span` of them.
+    function courseBlockElement(course, topPosition, height, column, widthPercent, span = 1) {
         if (!courseBlockTemplate) {
             courseBlockTemplate = Dom.buildElement('div', { className: 'course-block', attrs: COURSE_BLOCK_ROLE },
                 Dom.buildElement('div', { className: 'course-number' }),
@@ -326,7 +329,7 @@ const WeekGrid = (() => {
                 Dom.buildElement('div', { className: 'course-time' }));
         }
         const block = placeCourseBlock(courseBlockTemplate.cloneNode(true), course, topPosition, height, column,
-            widthPercent);
+            widthPercent, span);
         const [number, name, start] = block.children;
         number.textContent = textOf(course.course_number);
         name.textContent = textOf(course.title);
@@ -336,15 +339,24 @@ const WeekGrid = (() => {
 
     // Position, size and instructor colour of a block, in both calendars, written as one declaration
     // list: one parse per block instead of one per property. Light colours take dark text.
-    function placeCourseBlock(block, course, topPosition, height, column, widthPercent) {
-        block.style.cssText = courseBlockStyle(course, topPosition, height, column, widthPercent);
+    function placeCourseBlock(block, course, topPosition, height, column, widthPercent, span) {
+        block.style.cssText = courseBlockStyle(course, topPosition, height, column, widthPercent, span);
+        fitHeight(block, height);
         if (Colors.isLightColor(PageState.instructorColor(course.instructor))) block.classList.add('light-background');
         return block;
     }
 
-    function courseBlockStyle(course, topPosition, height, column, widthPercent) {
+    // A block's padding and frame would make a meeting of a few minutes taller than its time, over the
+    // next one: a block shorter than both drops them at its top and bottom.
+    const SHORT_BLOCK_HEIGHT = 24;
+
+    function fitHeight(block, height) {
+        block.classList.toggle('short-block', height < SHORT_BLOCK_HEIGHT);
+    }
+
+    function courseBlockStyle(course, topPosition, height, column, widthPercent, span = 1) {
         return `top: ${topPosition}px; height: ${height}px; left: ${column * widthPercent}%; `
-            + `width: calc(${widthPercent}% - 4px); background: ${PageState.instructorColor(course.instructor)};`;
+            + `width: calc(${span * widthPercent}% - 4px); background: ${PageState.instructorColor(course.instructor)};`;
     }
 
     // The record a block of either grid stands for, or undefined for anything else ("+N more" blocks too).

@@ -79,3 +79,26 @@ export async function chooseLevel(page, itemText) {
   await page.click('#levelDropdownBtn');
   await page.locator('#levelDropdown .instructor-checkbox-item').filter({ hasText: itemText }).click();
 }
+
+// What the day columns matching `selector` show of their meetings: `meeting`, every pair of blocks of one
+// column whose drawn rectangles overlap by more than half a pixel both ways ([column id, first label,
+// second label]), and `counted`, per column, the blocks plus the courses each "+N more" block stands for.
+export function gridTruth(page, selector) {
+  return page.evaluate((columns) => {
+    const meeting = [];
+    const counted = {};
+    for (const column of document.querySelectorAll(columns)) {
+      const blocks = [...column.querySelectorAll(':scope > .course-block')];
+      const boxes = blocks.map((block) => block.getBoundingClientRect());
+      boxes.forEach((a, i) => boxes.forEach((b, j) => {
+        if (j > i && Math.min(a.right, b.right) - Math.max(a.left, b.left) > 0.5
+          && Math.min(a.bottom, b.bottom) - Math.max(a.top, b.top) > 0.5) {
+          meeting.push([column.id, blocks[i].getAttribute('aria-label'), blocks[j].getAttribute('aria-label')]);
+        }
+      }));
+      counted[column.id] = blocks.reduce((sum, block) => sum
+        + (block.classList.contains('more-block') ? Number(/\d+/.exec(block.textContent)[0]) : 1), 0);
+    }
+    return { meeting, counted };
+  }, selector);
+}
