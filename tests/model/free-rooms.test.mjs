@@ -2,7 +2,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fc from 'fast-check';
-import { model, course } from './support/model.mjs';
+import { model, course, TERM_DATES, datesShareADay } from './support/model.mjs';
 
 const FreeRooms = model('free-rooms');
 const Clock = model('clock');
@@ -113,18 +113,21 @@ test('generated calendars: the free rooms are those no record blocks, checked on
     end: fc.constantFrom(...TIMES),
     building: fc.constantFrom('Harlow Hall', 'harlow hall', 'Kell', 'Online'),
     room: fc.constantFrom('101', ' 101', '102', 'TBA'),
+    dates: fc.constantFrom(...TERM_DATES),
   });
   const meeting = fc.record({
     days: fc.subarray([...'MTWRF'], { minLength: 1 }).map((letters) => letters.join('')),
     start: fc.constantFrom(...TIMES.slice(0, -1)),
     end: fc.constantFrom(...TIMES.slice(0, -1)),
+    dates: fc.constantFrom(...TERM_DATES, undefined),
   }).filter((m) => Clock.timeToMinutes(m.start) < Clock.timeToMinutes(m.end));
   fc.assert(fc.property(fc.array(record, { maxLength: 10 }), meeting, (rows, asked) => {
     const list = rows.map((row, i) => course({ crn: String(i), ...row }));
     const key = (r) => `${r.building.replace(/\s+/g, ' ').trim().toUpperCase()}|${r.room.trim().toUpperCase()}`;
     const from = Clock.timeToMinutes(asked.start);
     const to = Clock.timeToMinutes(asked.end);
-    const blocks = (r) => [...r.days].some((day) => asked.days.includes(day)) && r.time.start !== 'TBA'
+    const blocks = (r) => [...r.days].some((day) => asked.days.includes(day)) && datesShareADay(r.dates, asked.dates)
+      && r.time.start !== 'TBA'
       && r.time.end !== 'TBA' && Clock.timeToMinutes(r.time.start) < to && Clock.timeToMinutes(r.time.end) > from;
     const rooms = new Set(list.filter((r) => !FreeRooms.isPlaceholderPlace(r)).map(key));
     const expected = [...rooms].filter((room) => !list.some((r) => key(r) === room && blocks(r))).sort();

@@ -2,7 +2,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fc from 'fast-check';
-import { model, course } from './support/model.mjs';
+import { model, course, TERM_DATES, datesShareADay } from './support/model.mjs';
 
 const InstructorClashes = model('instructor-clashes');
 const Rooms = model('rooms');
@@ -20,10 +20,11 @@ test('generated schedules: the same groups as comparing every pair', (t) => {
     start: fc.constantFrom(...TIMES),
     end: fc.constantFrom(...TIMES),
     room: fc.constantFrom('101', '102', ' 101', 'TBA'),
+    dates: fc.constantFrom(...TERM_DATES),
   });
   const schedules = fc.array(record, { maxLength: 12 }).map((rows) => rows.map((row, i) => ({
     crn: String(i), instructor: row.instructor, days: row.days, building: 'Main Hall', room: row.room,
-    time: { start: row.start, end: row.end },
+    time: { start: row.start, end: row.end }, dates: row.dates,
   })));
   fc.assert(fc.property(schedules, (records) => {
     const shown = (groups) => groups.map((group) => [group.instructor, group.days,
@@ -39,6 +40,7 @@ test('generated schedules: the same groups as comparing every pair', (t) => {
       const days = [...Clock.DAY_LETTERS].filter((day) => a.days.includes(day) && b.days.includes(day));
       if (days.length === 0 || !(ma.start < ma.end && mb.start < mb.end)) return;
       if (!(ma.start < mb.end && mb.start < ma.end) || InstructorClashes.isSameClass(ma, mb)) return;
+      if (!datesShareADay(a.dates, b.dates)) return;
       parent[root(j)] = root(i);
       clashDays.set(i, (clashDays.get(i) ?? '') + days.join(''));
       clashDays.set(j, (clashDays.get(j) ?? '') + days.join(''));

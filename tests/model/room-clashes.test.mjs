@@ -2,7 +2,7 @@
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fc from 'fast-check';
-import { model, course } from './support/model.mjs';
+import { model, course, TERM_DATES, datesShareADay } from './support/model.mjs';
 
 const RoomClashes = model('room-clashes');
 const Rooms = model('rooms');
@@ -114,6 +114,7 @@ describe('generated schedules', () => {
       if (j <= i || Rooms.hasNoRoom(a) || Rooms.hasNoRoom(b)) return;
       if (Rooms.normalizeRoomKey(a.building, a.room) !== Rooms.normalizeRoomKey(b.building, b.room)) return;
       if (![...a.days].some((day) => b.days.includes(day)) || RoomClashes.isCrossListedPair(a, b)) return;
+      if (!datesShareADay(a.dates, b.dates)) return;
       const [sa, ea, sb, eb] = [a.time.start, a.time.end, b.time.start, b.time.end].map(Clock.timeToMinutes);
       if (sa < eb && ea > sb) pairs.push([a.crn, b.crn]);
     }));
@@ -127,10 +128,11 @@ describe('generated schedules', () => {
       days: fc.subarray([...'MTWRFS']).map((letters) => letters.join('')),
       start: fc.constantFrom(...TIMES), end: fc.constantFrom(...TIMES),
       room: fc.constantFrom('101', ' 101', '102', 'Not specified'),
-      title: fc.constantFrom('X', 'Y'), instructor: fc.constantFrom('A', 'B'),
+      title: fc.constantFrom('X', 'Y'), instructor: fc.constantFrom('A', 'B'), dates: fc.constantFrom(...TERM_DATES),
     });
     const schedules = fc.array(record, { maxLength: 10 }).map((rows) => rows.map((row, i) => course({
-      crn: String(i), days: row.days, start: row.start, end: row.end, building: 'Hall', room: row.room, title: row.title, instructor: row.instructor,
+      crn: String(i), days: row.days, start: row.start, end: row.end, building: 'Hall', room: row.room, title: row.title,
+      instructor: row.instructor, dates: row.dates,
     })));
     fc.assert(fc.property(schedules, (records) => {
       const pairs = clashingPairs(records);

@@ -4,6 +4,7 @@ const FreeRooms = (() => {
     const { CLOCK_TIME_PATTERN, timeToMinutes, courseMinutes, dayMask } =
         typeof Clock === 'object' ? Clock : require('./clock.js');
     const { roomIsUnspecified } = typeof Rooms === 'object' ? Rooms : require('./rooms.js');
+    const { readDateRange, rangeOf, rangesShareADay } = typeof TermDates === 'object' ? TermDates : require('./term-dates.js');
 
     // Building or room texts that name no place a class could move into, compared in small letters
     // with white space collapsed; "Not specified", "TBA", "TBD" and empty texts are Rooms' placeholders.
@@ -73,9 +74,10 @@ const FreeRooms = (() => {
         return groups;
     }
 
-    // A meeting from day letters and clock texts (or minutes): { mask, start, end, missing }, where
+    // A meeting from day letters, clock texts (or minutes) and a dates text: { mask, start, end, dates,
+    // missing }, where `dates` is its date range (null for none or an unreadable text: every day) and
     // `missing` names what keeps it from being one ("days", "times"), empty when it is complete.
-    function meeting({ days, start, end }) {
+    function meeting({ days, start, end, dates }) {
         const minutes = (value) => {
             if (typeof value === 'number') return Number.isFinite(value) ? value : null;
             return CLOCK_TIME_PATTERN.test(textOf(value)) ? timeToMinutes(value) : null;
@@ -86,18 +88,18 @@ const FreeRooms = (() => {
         const missing = [];
         if (mask === 0) missing.push('days');
         if (from === null || to === null || !(from < to)) missing.push('times');
-        return { mask, start: from, end: to, missing };
+        return { mask, start: from, end: to, dates: readDateRange(dates), missing };
     }
 
     function courseMeeting(course) {
         const time = course.time || {};
-        return meeting({ days: course.days, start: time.start, end: time.end });
+        return meeting({ days: course.days, start: time.start, end: time.end, dates: course.dates });
     }
 
     // The rooms of the list free for the meeting, in building then room order: no record in the room
     // (other than those in `exclude`, a record or a set of records) meets on one of its days at an
-    // overlapping time. Touching ends do not overlap; a record without a readable time occupies
-    // nothing. Null when the meeting is not complete. One pass over the list.
+    // overlapping time within its dates. Touching ends do not overlap; a record without a readable time
+    // occupies nothing. Null when the meeting is not complete. One pass over the list.
     function freeRooms(list, wanted, { exclude = null } = {}) {
         const asked = wanted && Array.isArray(wanted.missing) ? wanted : meeting(wanted || {});
         if (asked.missing.length > 0) return null;
@@ -109,6 +111,7 @@ const FreeRooms = (() => {
             const place = placeOf(course);
             if (place === null || busy.has(place.key)) continue;
             if ((dayMask(course.days) & asked.mask) === 0) continue;
+            if (!rangesShareADay(rangeOf(course), asked.dates ?? null)) continue;
             const time = course.time || {};
             if (!CLOCK_TIME_PATTERN.test(textOf(time.start)) || !CLOCK_TIME_PATTERN.test(textOf(time.end))) continue;
             const { start, end } = courseMinutes(course);

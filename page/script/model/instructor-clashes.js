@@ -3,6 +3,7 @@ const InstructorClashes = (() => {
     const { textOf, compareCodeUnits } = typeof Texts === 'object' ? Texts : require('./text.js');
     const { DAY_LETTERS, courseMinutes, dayMask } = typeof Clock === 'object' ? Clock : require('./clock.js');
     const { combinedRoomKey, instructorPerson } = typeof Rooms === 'object' ? Rooms : require('./rooms.js');
+    const { rangeOf, rangesShareADay } = typeof TermDates === 'object' ? TermDates : require('./term-dates.js');
     const { create: createMemo, perObject } = typeof BucketMemo === 'object' ? BucketMemo : require('./bucket-memo.js');
 
     // Combined or cross-listed sections are one class: the same times in the same room, or both
@@ -12,7 +13,7 @@ const InstructorClashes = (() => {
     }
 
     // Calls visit(person, aIndex, bIndex, day) for every clashing pair of the list: same person, a shared
-    // weekday, strictly overlapping minutes, not one class; aIndex < bIndex are list positions and day a
+    // weekday, strictly overlapping minutes, date ranges sharing a day, not one class; aIndex < bIndex are list positions and day a
     // weekday's place in DAY_LETTERS. Each person's meetings are sorted by day and start; one pass then
     // compares a meeting only with the earlier meetings of its day that are still running, so the cost
     // grows with n log n plus the clashes found, not with the square of a person's courses.
@@ -28,8 +29,9 @@ const InstructorClashes = (() => {
             let meetings = byPerson.get(person);
             if (!meetings) byPerson.set(person, meetings = []);
             const room = combinedRoomKey(course);
+            const dates = rangeOf(course);
             for (let day = 0; day < DAY_LETTERS.length; day++) {
-                if (days & (1 << day)) meetings.push({ index, day, start, end, room });
+                if (days & (1 << day)) meetings.push({ index, day, start, end, room, dates });
             }
         });
 
@@ -50,6 +52,7 @@ const InstructorClashes = (() => {
                 running.length = kept;
                 for (const earlier of running) {
                     if (earlier.index === meeting.index || isSameClass(earlier, meeting)) continue;
+                    if (!rangesShareADay(earlier.dates, meeting.dates)) continue;
                     visit(person, Math.min(earlier.index, meeting.index), Math.max(earlier.index, meeting.index), day);
                 }
                 running.push(meeting);

@@ -2,6 +2,7 @@
 const RoomClashes = (() => {
     const { textOf, compareCodeUnits } = typeof Texts === 'object' ? Texts : require('./text.js');
     const { courseMinutes } = typeof Clock === 'object' ? Clock : require('./clock.js');
+    const { rangeOf, rangesShareADay } = typeof TermDates === 'object' ? TermDates : require('./term-dates.js');
     const { bucketCoursesByRoom } = typeof Rooms === 'object' ? Rooms : require('./rooms.js');
     const { create: createMemo, perObject } = typeof BucketMemo === 'object' ? BucketMemo : require('./bucket-memo.js');
 
@@ -33,13 +34,14 @@ const RoomClashes = (() => {
     }
 
     // Every clashing pair of one room's courses, i before j in list order (outer ascending, inner
-    // ascending): a shared day, strictly overlapping minutes, and not cross-listed.
-    // visit(a, b, sharedLetters) gets two meetings ({ course, crn, start, end }) and the shared letters
-    // in course a's order.
+    // ascending): a shared day, strictly overlapping minutes, date ranges sharing a day (sections in
+    // different parts of the term never meet), and not cross-listed.
+    // visit(a, b, sharedLetters) gets two meetings ({ course, crn, start, end, dates }) and the shared
+    // letters in course a's order.
     function forEachRoomClash(roomCourses, visit) {
         const meetings = roomCourses.map((course) => {
             const minutes = courseMinutes(course);
-            return { course, crn: textOf(course.crn), start: minutes.start, end: minutes.end };
+            return { course, crn: textOf(course.crn), start: minutes.start, end: minutes.end, dates: rangeOf(course) };
         });
         for (let i = 0; i < meetings.length; i++) {
             for (let j = i + 1; j < meetings.length; j++) {
@@ -48,6 +50,7 @@ const RoomClashes = (() => {
                 // The cheap tests go first; the shared letters are listed only for a pair that clashes.
                 if (!(a.start < b.end && a.end > b.start)) continue;
                 if (!shareADay(a.course.days, b.course.days)) continue;
+                if (!rangesShareADay(a.dates, b.dates)) continue;
                 if (isCrossListedPair(a.course, b.course)) continue;
                 visit(a, b, sharedDayLetters(a.course.days, b.course.days));
             }

@@ -107,10 +107,12 @@ const FreeRoomsView = (() => {
     function enteredMeeting() {
         const days = [...document.querySelectorAll('#editCourseForm input[name="editDay"]')]
             .filter((box) => box.checked).map((box) => box.value).join('');
-        return FreeRooms.meeting({ days, start: field('editStartTime').value, end: field('editEndTime').value });
+        return FreeRooms.meeting({
+            days, start: field('editStartTime').value, end: field('editEndTime').value, dates: field('editDates').value,
+        });
     }
 
-    // Redraws the editor's list for the days and times entered now.
+    // Redraws the editor's list for the days, times and dates entered now.
     function refreshEditor() {
         const container = field('freeRoomsList');
         if (!container) return;
@@ -148,12 +150,12 @@ const FreeRoomsView = (() => {
         }
     }
 
-    // Wired once: the days and times redraw the list, the building and room fields move its mark.
+    // Wired once: the days, times and dates redraw the list, the building and room fields move its mark.
     const form = field('editCourseForm');
     if (form) {
         form.addEventListener('change', (event) => {
             const target = event.target;
-            if (target.name === 'editDay' || target.id === 'editStartTime' || target.id === 'editEndTime') refreshEditor();
+            if (target.name === 'editDay' || ['editStartTime', 'editEndTime', 'editDates'].includes(target.id)) refreshEditor();
         });
         form.addEventListener('input', (event) => {
             if (event.target.id === 'editBuilding' || event.target.id === 'editRoom') markChosen();

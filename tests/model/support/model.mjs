@@ -54,3 +54,21 @@ export function csvCells(text) {
   rows.at(-1).push(cell);
   return rows;
 }
+
+// Dates texts the generated schedules draw from: the whole term, its two halves, two halves' meeting days,
+// and texts that are no range.
+export const TERM_DATES = ['01/12/26 - 04/27/26', '01/12/26 - 03/06/26', '03/09/26 - 04/27/26', '03/06/26 - 03/09/26', 'TBA', ''];
+
+// Whether two of those texts share a day, written out on its own: a text that is no range shares every day.
+export function datesShareADay(a, b) {
+  const range = (text) => {
+    const ends = String(text ?? '').split(' - ');
+    if (ends.length !== 2) return null;
+    return ends.map((date) => {
+      const [month, day, year] = date.split('/').map(Number);
+      return Date.UTC(2000 + year, month - 1, day);
+    });
+  };
+  const [ra, rb] = [range(a), range(b)];
+  return ra === null || rb === null || (ra[0] <= rb[1] && rb[0] <= ra[1]);
+}
