@@ -117,6 +117,14 @@ function setLevelFilter(level) {
     Filters.setLevelFilter(level);
 }
 
+function toggleDatesDropdown() {
+    Filters.toggleDatesDropdown();
+}
+
+function setDatesFilter(dates) {
+    Filters.setDatesFilter(dates);
+}
+
 function applyFilters() {
     renderCoursesFiltered(Filters.mainGridCourses());
     updateFilterStatus();
@@ -176,6 +184,7 @@ function initializeEditMode() {
     populateInstructorDatalist();
     populateEditInstructorFilter();
     populateEditRoomDropdown();
+    populateEditDatesDropdown();
     renderEditCalendar();
     TeachingLoadView.renderEdit();
     displayEditModeConflicts();
@@ -224,6 +233,18 @@ function toggleEditLevelDropdown() {
 
 function setEditLevelFilter(level) {
     EditMode.setEditLevelFilter(level);
+}
+
+function toggleEditDatesDropdown() {
+    EditMode.toggleEditDatesDropdown();
+}
+
+function populateEditDatesDropdown() {
+    EditMode.populateEditDatesDropdown();
+}
+
+function setEditDatesFilter(dates) {
+    EditMode.setEditDatesFilter(dates);
 }
 
 function applyEditFilters() {
@@ -314,6 +335,7 @@ Object.defineProperties(window, Object.fromEntries(Object.entries({
         get: () => PageState.levelFilter,
         set: (level) => PageState.setLevelFilter(level, { quiet: true }),
     },
+    datesFilter: { get: () => PageState.datesFilter },
     editedCourses: {
         get: () => PageState.editedCourses,
         set: (list) => PageState.replaceWorkingList(list, PageState.editedCRNs, { quiet: true }),
@@ -329,6 +351,7 @@ Object.defineProperties(window, Object.fromEntries(Object.entries({
     },
     editRoomFilter: { get: () => PageState.editRoomFilter },
     editLevelFilter: { get: () => PageState.editLevelFilter },
+    editDatesFilter: { get: () => PageState.editDatesFilter },
 }).map(([name, accessor]) => [name, { ...accessor, enumerable: true, configurable: true }])));
 
 // ---- File import and export ----

@@ -3,9 +3,11 @@
 // A changed filter redraws what shows it.
 PageState.subscribe('instructorSelection', () => applyFilters());
 PageState.subscribe('levelFilter', () => applyFilters());
+PageState.subscribe('datesFilter', () => applyFilters());
 PageState.subscribe('editInstructorSelection', () => applyEditFilters());
 PageState.subscribe('editRoomFilter', () => applyEditFilters());
 PageState.subscribe('editLevelFilter', () => applyEditFilters());
+PageState.subscribe('editDatesFilter', () => applyEditFilters());
 
 // A change from the editor redraws the edit view, in the order the editor's operations share (the
 // working list is kept first, see KeptEdits).
@@ -14,6 +16,7 @@ PageState.subscribe('workingList', ({ reason }) => {
     updateEditCount();
     populateEditInstructorFilter();
     populateEditRoomDropdown();
+    populateEditDatesDropdown();
     renderEditCalendar();
     displayEditModeConflicts();
     Tabs.keepDrawn('edit-schedule');
@@ -39,5 +42,6 @@ InstructorConflictReport.detectInstructorConflicts();
 createTimeSlots();
 renderCourses();
 populateInstructorList();
+Filters.populateDatesList();
 updateInstructorLegend();
 KeptEdits.offer();

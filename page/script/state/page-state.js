@@ -7,6 +7,8 @@ const PageState = (() => {
         activeTab: 'all-courses',
         selectedDay: null,
         levelFilter: 'all',
+        // "all", or the dates text of a range: only courses whose dates share a day with it are shown.
+        datesFilter: 'all',
         roomConflicts: [],
         // Instructor double-bookings among the page's courses: { instructor, days, courses } in report order.
         instructorConflicts: [],
@@ -16,6 +18,7 @@ const PageState = (() => {
         editSelectedInstructors: new Set(),
         editRoomFilter: 'all',
         editLevelFilter: 'all',
+        editDatesFilter: 'all',
     };
 
     // Signatures hidden in each conflict list, by list: the room report, the edit-mode room list, and
@@ -58,6 +61,11 @@ const PageState = (() => {
 
     const LEVELS = ['all', 'undergrad', 'grad'];
     const knownLevel = (level) => (LEVELS.includes(level) ? level : 'all');
+    // A dates choice that is no range filters nothing.
+    const knownDates = (dates) => {
+        const text = Texts.textOf(dates).trim();
+        return TermDates.readDateRange(text) === null ? 'all' : text;
+    };
 
     // ---- Named changes ----
 
@@ -80,6 +88,10 @@ const PageState = (() => {
 
     function setLevelFilter(level, options) {
         change('levelFilter', 'levelFilter', knownLevel(level), options);
+    }
+
+    function setDatesFilter(dates, options) {
+        change('datesFilter', 'datesFilter', knownDates(dates), options);
     }
 
     function selectDay(day, options) {
@@ -109,6 +121,10 @@ const PageState = (() => {
     // An unknown level is kept as given and filters nothing, as the level menus never send one.
     function setEditLevelFilter(level, options) {
         change('editLevelFilter', 'editLevelFilter', level, options);
+    }
+
+    function setEditDatesFilter(dates, options) {
+        change('editDatesFilter', 'editDatesFilter', knownDates(dates), options);
     }
 
     // A whole new working list, with the CRNs that count as changed; `reason` ("import", "restore")
@@ -183,6 +199,7 @@ const PageState = (() => {
         instructorColor,
         setInstructorSelection,
         setLevelFilter,
+        setDatesFilter,
         selectDay,
         setActiveTab,
         setRoomConflicts,
@@ -190,6 +207,7 @@ const PageState = (() => {
         setEditInstructorSelection,
         setEditRoomFilter,
         setEditLevelFilter,
+        setEditDatesFilter,
         replaceWorkingList,
         saveCourse,
         deleteCourse,

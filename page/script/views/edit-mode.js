@@ -1,4 +1,4 @@
-// Edit mode: the working list's own week calendar, its room, level and instructor filters with their status line, and the change count.
+// Edit mode: the working list's own week calendar, its room, level, dates and instructor filters with their status line, and the change count.
 const EditMode = (() => {
     const { textOf, compareCodeUnits } = Texts;
     const { buildElement } = Dom;
@@ -16,6 +16,15 @@ const EditMode = (() => {
         setSelection: (selection) => PageState.setEditInstructorSelection(selection),
         topic: 'editInstructorSelection',
         onToggle: (name) => toggleEditInstructorSelection(name),
+        inlineDisplay: true,
+    });
+
+    const datesMenu = DatesMenu.create({
+        prefix: 'edit',
+        records: () => PageState.editedCourses,
+        chosen: () => PageState.editDatesFilter,
+        choose: (value) => setEditDatesFilter(value),
+        topic: 'editDatesFilter',
         inlineDisplay: true,
     });
 
@@ -60,6 +69,8 @@ const EditMode = (() => {
         const room = PageState.editRoomFilter;
         const parts = [];
         if (room !== 'all') parts.push(['Room: ', buildElement('strong', { text: room })]);
+        const dates = PageState.editDatesFilter;
+        if (dates !== DatesMenu.ALL) parts.push(['Dates: ', buildElement('strong', { text: dates })]);
         parts.push([buildElement('strong', { text: levelText(Filters.LEVEL_STATUS, PageState.editLevelFilter) })]);
         if (selected.size === 0) {
             parts.push([buildElement('strong', { text: 'all instructors' })]);
@@ -73,13 +84,17 @@ const EditMode = (() => {
         document.getElementById('editFilterStatus').replaceChildren(status);
     }
 
-    // Whether the edit filters let a course onto the edit calendar.
-    function passesEditFilters(course) {
+    // The test the edit filters put a course to before it goes onto the edit calendar.
+    function editFilter() {
         const selected = PageState.editSelectedInstructors;
         const room = PageState.editRoomFilter;
-        if (selected.size > 0 && !selected.has(textOf(course.instructor))) return false;
-        if (room !== 'all' && room !== Rooms.roomDisplayText(course)) return false;
-        return Levels.passesLevel(course, PageState.editLevelFilter);
+        const level = PageState.editLevelFilter;
+        const passesDates = DatesMenu.filterFor(PageState.editDatesFilter);
+        return (course) => {
+            if (selected.size > 0 && !selected.has(textOf(course.instructor))) return false;
+            if (room !== 'all' && room !== Rooms.roomDisplayText(course)) return false;
+            return Levels.passesLevel(course, level) && passesDates(course);
+        };
     }
 
     const grid = WeekGrid.create({
@@ -102,7 +117,7 @@ const EditMode = (() => {
         const placed = PageState.editedCourses.filter((course) => course.days && course.time);
         grid.drawHours(WeekGrid.hoursFor(placed));
         // The filters act while the courses are spread over the days; a course without days or time has no place.
-        grid.drawBlocks(placed.filter(passesEditFilters));
+        grid.drawBlocks(placed.filter(editFilter()));
     }
 
     let tooltipEndings = null;
@@ -120,8 +135,8 @@ const EditMode = (() => {
 
     function editBlockTooltip(course, edited) {
         const time = course.time || {};
-        const tooltip = WeekGrid.tooltipElement(EDIT_TOOLTIP_LABELS, [course.course_number, course.title, course.instructor,
-            time.raw, Rooms.roomDisplayText(course), course.crn, course.credits]);
+        const tooltip = WeekGrid.tooltipElement(...PartOfTerm.tooltipRows(course, EDIT_TOOLTIP_LABELS, [course.course_number,
+            course.title, course.instructor, time.raw, Rooms.roomDisplayText(course), course.crn, course.credits]));
         const ending = tooltipEnding();
         if (edited) tooltip.appendChild(ending.modified.cloneNode(true));
         tooltip.appendChild(ending.clickToEdit.cloneNode(true));
@@ -134,6 +149,7 @@ const EditMode = (() => {
         const edited = isEditedCourse(course);
         if (edited) block.classList.add('edited');
         ChangesView.markBlock(block, course, 'edit');
+        PartOfTerm.markBlock(block, course);
         WeekGrid.appendCourseBlock(fragment, block, course, () => editBlockTooltip(course, edited));
     }
 
@@ -151,6 +167,9 @@ const EditMode = (() => {
         toggleEditRoomDropdown: () => Menu.toggle('editRoomDropdown'),
         toggleEditLevelDropdown: () => Menu.toggle('editLevelDropdown'),
         populateEditRoomDropdown,
+        populateEditDatesDropdown: () => datesMenu.populate(),
+        toggleEditDatesDropdown: () => datesMenu.toggleMenu(),
+        setEditDatesFilter: (dates) => PageState.setEditDatesFilter(dates),
         setEditRoomFilter: (room) => PageState.setEditRoomFilter(room),
         setEditLevelFilter: (level) => PageState.setEditLevelFilter(level),
         updateFilterStatus,

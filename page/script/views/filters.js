@@ -1,4 +1,4 @@
-// View filters of the main grid (instructors, level, single day), their status text, and the instructor legend.
+// View filters of the main grid (instructors, level, dates, single day), their status text, and the instructor legend.
 const Filters = (() => {
     const { textOf, compareCodeUnits } = Texts;
     const LEVEL_CAPTIONS = { all: 'All Levels', undergrad: 'Undergrad', grad: 'Grad' };
@@ -17,6 +17,14 @@ const Filters = (() => {
         onToggle: (name) => toggleInstructorSelection(name),
     });
 
+    const datesMenu = DatesMenu.create({
+        prefix: '',
+        records: () => courses,
+        chosen: () => PageState.datesFilter,
+        choose: (value) => setDatesFilter(value),
+        topic: 'datesFilter',
+    });
+
     PageState.subscribe('levelFilter', () => {
         document.getElementById('levelBtnText').textContent = LEVEL_CAPTIONS[PageState.levelFilter];
         Menu.close('levelDropdown');
@@ -24,20 +32,24 @@ const Filters = (() => {
 
     PageState.subscribe('selectedDay', () => showDays(PageState.selectedDay));
 
-    // The records the main grid draws: those passing the instructor and level filters, in data order.
+    // The records the main grid draws: those passing the instructor, level and dates filters, in data order.
     function mainGridCourses() {
         const selected = PageState.selectedInstructors;
         const level = PageState.levelFilter;
+        const passesDates = DatesMenu.filterFor(PageState.datesFilter);
         return courses.filter((course) =>
-            (selected.size === 0 || selected.has(textOf(course.instructor))) && Levels.passesLevel(course, level));
+            (selected.size === 0 || selected.has(textOf(course.instructor))) && Levels.passesLevel(course, level)
+            && passesDates(course));
     }
 
     function updateFilterStatus() {
         const day = PageState.selectedDay;
         const dayPart = day ? `${Dom.capitalize(day)} only` : 'all days';
         const instructorPart = InstructorMenu.selectionText(PageState.selectedInstructors, 'all instructors', 'instructors');
-        document.getElementById('filterStatus').textContent =
-            `Showing: ${[dayPart, LEVEL_STATUS[PageState.levelFilter], instructorPart].join(' | ')}`;
+        const parts = [dayPart, LEVEL_STATUS[PageState.levelFilter], instructorPart];
+        // Dates are named only once a range is chosen.
+        if (PageState.datesFilter !== DatesMenu.ALL) parts.push(`dates ${PageState.datesFilter}`);
+        document.getElementById('filterStatus').textContent = `Showing: ${parts.join(' | ')}`;
     }
 
     function updateInstructorLegend() {
@@ -56,6 +68,7 @@ const Filters = (() => {
         document.getElementById('instructorLegend').replaceChildren(
             Dom.buildElement('div', { className: 'legend-title', text: '👥 Instructor Color Key' }),
             grid,
+            ...[PartOfTerm.legendNote()].filter(Boolean),
             ...moreNote);
     }
 
@@ -91,6 +104,9 @@ const Filters = (() => {
         toggleInstructorDropdown: () => instructorMenu.toggleMenu(),
         toggleLevelDropdown: () => Menu.toggle('levelDropdown'),
         setLevelFilter: (level) => PageState.setLevelFilter(level),
+        populateDatesList: () => datesMenu.populate(),
+        toggleDatesDropdown: () => datesMenu.toggleMenu(),
+        setDatesFilter: (dates) => PageState.setDatesFilter(dates),
         mainGridCourses,
         updateFilterStatus,
         updateInstructorLegend,

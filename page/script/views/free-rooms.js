@@ -155,10 +155,11 @@ const FreeRoomsView = (() => {
     if (form) {
         form.addEventListener('change', (event) => {
             const target = event.target;
-            if (target.name === 'editDay' || ['editStartTime', 'editEndTime', 'editDates'].includes(target.id)) refreshEditor();
+            if (target.name === 'editDay' || target.id === 'editStartTime' || target.id === 'editEndTime') refreshEditor();
         });
         form.addEventListener('input', (event) => {
-            if (event.target.id === 'editBuilding' || event.target.id === 'editRoom') markChosen();
+            if (event.target.id === 'editDates') refreshEditor();
+            else if (event.target.id === 'editBuilding' || event.target.id === 'editRoom') markChosen();
         });
     }
 

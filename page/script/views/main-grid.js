@@ -47,13 +47,13 @@ const MainGrid = (() => {
 
     function mainBlockTooltip(course) {
         const time = course.time || {};
-        return WeekGrid.tooltipElement(BLOCK_TOOLTIP_LABELS, [
+        return WeekGrid.tooltipElement(...PartOfTerm.tooltipRows(course, BLOCK_TOOLTIP_LABELS, [
             course.course_number,
             course.instructor,
             time.raw,
             `${textOf(course.building)} ${textOf(course.room)}`,
             course.crn,
-        ]);
+        ]));
     }
 
     function renderCourseBlock(course, fragment, topPosition, height, column, widthPercent, span = 1) {
@@ -61,6 +61,7 @@ const MainGrid = (() => {
         if (RoomConflictReport.isMarked(course)) block.classList.add('conflict-indicator');
         if (InstructorConflictReport.isMarked(course)) block.classList.add('instructor-conflict-indicator');
         ChangesView.markBlock(block, course, 'main');
+        PartOfTerm.markBlock(block, course);
         WeekGrid.appendCourseBlock(fragment, block, course, () => mainBlockTooltip(course));
     }
 

@@ -215,7 +215,8 @@ const WeekGrid = (() => {
     }
 
     // What a screen reader says for a block: "GEOG 1001 Physical Geography, Monday 9:05 AM to 9:55 AM,
-    // Main Hall 101, Adams", then its marks. Location parts that are not specified are left out.
+    // Main Hall 101, Adams", the dates of a part-of-term section, then its marks. Location parts that are
+    // not specified are left out.
     function labelCourseBlock(block, course, day) {
         const time = course.time || {};
         const location = Rooms.locationText(course);
@@ -224,6 +225,7 @@ const WeekGrid = (() => {
             `${Dom.capitalize(day)} ${Clock.spokenClockTime(time.start)} to ${Clock.spokenClockTime(time.end)}`,
             location,
             textOf(course.instructor),
+            block.classList.contains('part-term') && PartOfTerm.spokenDates(course),
             block.classList.contains('conflict-indicator') && 'room conflict',
             block.classList.contains('instructor-conflict-indicator') && 'instructor conflict',
             block.classList.contains('edited') && 'modified',
