@@ -88,6 +88,26 @@ describe('crowded clusters', () => {
     assertNoPageErrors(errors);
   });
 
+  test('a block standing for many courses builds its rows as the list scrolls; closing empties the list', async (t) => {
+    const { page, errors } = await openCourses(t, browser, crowd(130, () => ({ start: '09:00AM', end: '10:15AM' })));
+    await page.click('#monday .more-block');
+    assert.equal(await page.textContent('#moreModalTitle'), 'Monday: 119 more courses from 9:00 AM to 10:15 AM');
+    const built = () => page.locator('#moreModalList .more-row').count();
+    const first = await built();
+    assert.ok(first > 0 && first < 119, `${first} rows built at once`);
+    // Scrolling to the end of the list builds the rest, in order.
+    while (await built() < 119) {
+      const before = await built();
+      await page.evaluate(() => document.querySelector('#moreModalList').lastElementChild.scrollIntoView());
+      await page.waitForFunction((count) => document.querySelectorAll('#moreModalList .more-row').length > count, before);
+    }
+    const numbers = await page.$$eval('#moreModalList .more-row-course', (cells) => cells.map((cell) => cell.textContent));
+    assert.deepEqual(numbers, Array.from({ length: 119 }, (_, i) => `GEOG ${1111 + i}`));
+    await page.keyboard.press('Escape');
+    assert.equal(await page.locator('#moreModalList > *').count(), 0);
+    assertNoPageErrors(errors);
+  });
+
   test('Enter and Space open the list from the keyboard; Escape closes it and gives the focus back', async (t) => {
     const { page, errors } = await openCourses(t, browser, crowd(13));
     const block = page.locator('#monday .more-block');
