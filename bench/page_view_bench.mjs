@@ -2,7 +2,9 @@
 // Chromium run: the first frame from navigation start next to the bare-block floor page (bench/floor_page.html)
 // drawing every meeting as a block, and that page's redraw when every block moves; every view interaction
 // from the click event to the next frame (opening and closing a "+N more" list among them), the 3,000/300
-// ratios, the JavaScript heap and element count after load, and the element count with each list tab open;
+// ratios; the level filter and the first switch to Edit Schedule from fresh loads (once the page has settled,
+// and at the first frame) with the time the edit tab takes to be drawn ahead; the JavaScript heap and element
+// count after load, and the element count with each list tab open;
 // then the instructor conflict detection against an all-pairs comparison, and the teaching load and the
 // free rooms of one course. Medians of the runs.
 // usage: node bench/page_view_bench.mjs [runs, at least 5; default 7]   (after ./test.sh has built the tools)
@@ -88,6 +90,7 @@ async function measure(browser, size) {
     elements[name] = (await memory(page, cdp)).elements;
   }
   const times = Object.fromEntries(Object.entries(samples).map(([name, values]) => [name, median(values)]));
+  const fresh = await fromFreshLoads(page);
   const groups = await page.evaluate(() => roomConflicts.length);
 
   await context.close();
@@ -100,7 +103,35 @@ async function measure(browser, size) {
     floorMoves,
     times,
     afterLoad,
+    fresh,
   };
+}
+
+// The interactions whose first time does one-time work, each from a fresh load as a reader meets them: once
+// the page has settled after loading (its idle work done), and at once after the first frame. Also how long
+// after the first frame the edit tab stands drawn ahead.
+async function fromFreshLoads(page) {
+  const samples = {};
+  const sample = async (name, time) => (samples[name] ??= []).push(await time);
+  const reload = async (settled) => {
+    const first = await firstFrameAfterReload(page);
+    if (settled) await settle(page);
+    return first;
+  };
+  for (let run = 0; run < RUNS; run++) {
+    for (const settled of [true, false]) {
+      const when = settled ? 'once settled' : 'at the first frame';
+      await reload(settled);
+      await plainClick(page, '#levelDropdownBtn');
+      await sample(`level filter, ${when}`, timedClick(page, findLevelItem, 1));
+      await reload(settled);
+      await sample(`first switch to Edit Schedule, ${when}`, timedClick(page, findTab, 'edit-schedule'));
+    }
+    const first = await reload(false);
+    await page.waitForFunction(() => EditTabDrawing.isDrawnAhead(), null, { polling: 5 });
+    await sample('edit tab drawn ahead, after the first frame', page.evaluate(() => performance.now()).then((now) => now - first));
+  }
+  return Object.fromEntries(Object.entries(samples).map(([name, values]) => [name, median(values)]));
 }
 
 const browser = await launchBrowser();
@@ -130,6 +161,8 @@ for (const size of SIZES) {
 console.log();
 printTable('Interactions, from the click event to the next frame (target at 3,000: <= 100 ms)',
   Object.keys(results[3000].times).map((name) => [name, bySize((r) => r.times[name]), '<= 4x']));
+printTable('From a fresh load, each run reloading the page (target at 3,000: <= 100 ms)',
+  Object.keys(results[3000].fresh).map((name) => [name, bySize((r) => r.fresh[name])]));
 // What the browser needs to lay out and paint the same blocks once all of them have moved, as they do
 // when a filter shifts the side-by-side slots: the least any such redraw can cost.
 printTable('Bare-block floor page, from the change to the next frame', [

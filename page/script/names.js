@@ -180,15 +180,7 @@ function exportTeachingLoad() {
 // ---- Edit mode ----
 
 function initializeEditMode() {
-    populateTimePickers();
-    populateInstructorDatalist();
-    populateEditInstructorFilter();
-    populateEditRoomDropdown();
-    populateEditDatesDropdown();
-    renderEditCalendar();
-    TeachingLoadView.renderEdit();
-    displayEditModeConflicts();
-    updateEditCount();
+    EditTabDrawing.draw();
 }
 
 function populateEditInstructorFilter() {

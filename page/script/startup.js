@@ -45,3 +45,4 @@ populateInstructorList();
 Filters.populateDatesList();
 updateInstructorLegend();
 KeptEdits.offer();
+EditTabDrawing.startAhead();

@@ -73,3 +73,12 @@ test('a signature is the person, the clash days and the CRNs in code-unit order;
   const marked = InstructorClashes.instructorConflictMarks(groups, new Set([signatures[1]]));
   assert.deepEqual(records.map((record) => marked.has(record)), [true, true, false, false]);
 });
+
+test('searched ahead a person at a time, the search gives the same groups', () => {
+  const taught = (crn, instructor, start, end) => course({ crn, instructor, days: 'M', start, end, room: `R${crn}` });
+  const records = [taught('1', 'Adams, J', '09:00AM', '10:00AM'), taught('2', 'Adams, J', '09:30AM', '10:30AM'),
+    taught('3', 'Baker, K', '09:00AM', '10:00AM'), taught('4', 'Baker, K', '11:00AM', '12:00PM'), taught('5', 'TBA', '09:00AM', '10:00AM')];
+  assert.equal([...InstructorClashes.conflictSteps(records)].length, 2);
+  const groups = InstructorClashes.findInstructorConflicts(records);
+  assert.deepEqual(groups.map((group) => [group.instructor, group.courses.map((record) => record.crn)]), [['Adams, J', ['1', '2']]]);
+});

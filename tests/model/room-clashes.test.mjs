@@ -150,3 +150,16 @@ describe('generated schedules', () => {
     }), { numRuns: 500 });
   });
 });
+
+test('the edit list searched ahead a room at a time leaves the search the same groups, found without searching again', () => {
+  const records = [inB12('A', 'M', '09:00AM', '10:15AM'), inB12('B', 'M', '09:30AM', '10:45AM'),
+    inB12('C', 'M', '10:00AM', '11:15AM'), inB12('D', 'T', '09:00AM', '10:00AM', { room: 'C7' }),
+    inB12('E', 'T', '09:30AM', '10:00AM', { room: 'C7' }), inB12('F', 'W', '09:00AM', '10:00AM', { room: 'Solo' })];
+  const steps = [...RoomClashes.editRoomConflictSteps(records)];
+  // One step per room holding two courses or more.
+  assert.equal(steps.length, 2);
+  const groups = RoomClashes.findEditRoomConflicts(records);
+  assert.deepEqual(crnsOf(groups), [['A', 'B'], ['A', 'C'], ['B', 'C'], ['D', 'E']]);
+  // The same group objects: the search found them kept, not searched anew.
+  assert.ok(RoomClashes.findEditRoomConflicts(records).every((group, i) => group === groups[i]));
+});

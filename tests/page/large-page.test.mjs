@@ -110,8 +110,9 @@ function redrawSteps(page, steps, { columns, apply, redraw, note = () => null })
   return page.evaluate(({ list, selector, sources }) => {
     const [applyStep, redrawAll, noteOf, shownColumnsOf] = sources.map((source) => new Function(`return (${source});`)());
     const dayColumns = () => [...document.querySelectorAll(selector)];
+    // A moved block keeps its transitions off until a frame has drawn it in place: no difference to the eye.
     const describe = (previous = new Set()) => dayColumns().map((column) => [...column.children].map((child) => ({
-      drawn: [child.className, child.style.cssText, child.getAttribute('aria-label'),
+      drawn: [child.className, child.style.cssText.replace(' transition: none;', ''), child.getAttribute('aria-label'),
         ...[...child.children].slice(0, 3).map((line) => line.textContent)].join('|'),
       crn: WeekGrid.courseOf(child)?.crn ?? null,
       kept: previous.has(child),
@@ -674,5 +675,66 @@ describe('conflict detection', () => {
         assert.equal(saving, whole);
       }), { numRuns: 150 });
     assertNoPageErrors(errors);
+  });
+});
+
+describe('the edit tab drawn ahead', () => {
+  const aheadDone = (page) => page.waitForFunction(() => EditTabDrawing.isDrawnAhead());
+  // What the edit tab shows a reader: its calendar's blocks and the words of its conflict list.
+  const editTabShows = (page) => page.evaluate(() => ({
+    blocks: [...document.querySelectorAll('#editCalendarBody .course-block')].map((block) => block.getAttribute('aria-label')),
+    conflicts: document.getElementById('editConflictsContent').innerText,
+  }));
+
+  test('idle moments draw the tab off the document; the first showing puts it in place, and its list builds on', async (t) => {
+    const { page, errors } = await openCourses(t, browser, clashingPairs(120));
+    answerDialogs(page);
+    await aheadDone(page);
+    // Until shown, the document holds what it did at load: no edit block, no edit load table, the list's
+    // place as the markup has it.
+    assert.equal(await page.locator('#editCalendarBody .course-block').count(), 0);
+    assert.equal(await page.locator('#editTeachingLoadTable').count(), 0);
+    assert.equal((await page.textContent('#editConflictsContent')).trim(), 'Loading conflicts...');
+
+    await openEditTab(page);
+    const ahead = await editTabShows(page);
+    assert.equal(ahead.blocks.length, 12);
+    assert.equal(await page.locator('#editTeachingLoadTable tbody tr').count(), 12);
+    // A block put in place opens its course, as one drawn there does.
+    await page.locator('#edit-monday .course-block').first().click();
+    assert.equal(await page.isVisible('#editModal'), true);
+    await page.keyboard.press('Escape');
+    assert.equal(await page.textContent('#editConflictsContent .conflict-summary strong'), '⚠️ Found 120 conflicts');
+    // The list put in place builds on as it is scrolled, as one drawn there does.
+    await scrollUntil(page, '#editConflictsContent .conflict-group', 120);
+    const cards = await conflictCards(page, 'editConflictsContent');
+    assert.deepEqual(cards.map((card) => card.id), Array.from({ length: 120 }, (_, i) => `edit-conflict-${i}`));
+    // The same as the tab drawn whole from the state.
+    await page.evaluate(() => initializeEditMode());
+    await page.evaluate(() => window.scrollTo(0, 0));
+    assert.deepEqual((await editTabShows(page)).blocks, ahead.blocks);
+    assertNoPageErrors(errors);
+  });
+
+  test('a change before the first showing is shown: a new working list, an ignored conflict', async (t) => {
+    const changes = {
+      'a new working list': () => PageState.replaceWorkingList(PageState.editedCourses.slice(0, 4)),
+      'an ignored conflict': () => PageState.toggleIgnoredConflict('edit',
+        RoomClashes.getEditConflictSignature(RoomClashes.findEditRoomConflicts(PageState.editedCourses)[0])),
+    };
+    for (const [name, change] of Object.entries(changes)) {
+      const { page, errors } = await openCourses(t, browser, clashingPairs(3));
+      answerDialogs(page);
+      await aheadDone(page);
+      await page.evaluate(change);
+      await openEditTab(page);
+      const shown = await editTabShows(page);
+      await page.evaluate(() => initializeEditMode());
+      assert.deepEqual(await editTabShows(page), shown, name);
+      assert.match(shown.conflicts, name === 'a new working list' ? /Found 2 conflicts/ : /Found 3 conflicts/, name);
+      assert.equal(await page.locator('#editConflictsContent .conflict-group.conflict-hidden').count(),
+        name === 'an ignored conflict' ? 1 : 0, name);
+      assertNoPageErrors(errors);
+    }
   });
 });

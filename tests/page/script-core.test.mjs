@@ -232,6 +232,40 @@ describe('tabs', () => {
   });
 });
 
+describe('idle work', () => {
+  test('tasks run a step at a time in order; a failing task is dropped, its error reported, and the rest go on', async (t) => {
+    const { page } = await openCourses(t, browser, three);
+    const outcome = await page.evaluate(() => new Promise((resolve) => {
+      const seen = [];
+      let reported = null;
+      const settled = () => {
+        if (reported !== null && seen.includes('c2')) resolve({ seen, reported });
+      };
+      window.addEventListener('error', (event) => {
+        reported = event.error.message;
+        settled();
+      }, { once: true });
+      IdleWork.add((function* first() {
+        seen.push('a1');
+        yield;
+        seen.push('a2');
+      })());
+      IdleWork.add((function* broken() {
+        seen.push('b1');
+        yield;
+        throw new Error('a broken task');
+      })());
+      IdleWork.add((function* last() {
+        seen.push('c1');
+        yield;
+        seen.push('c2');
+        settled();
+      })());
+    }));
+    assert.deepEqual(outcome, { seen: ['a1', 'a2', 'b1', 'c1', 'c2'], reported: 'a broken task' });
+  });
+});
+
 describe('closing menus and dialogs', () => {
   test('a click outside a menu and its button closes it; clicks inside leave it open', async (t) => {
     const { page } = await openCourses(t, browser, three);

@@ -66,6 +66,21 @@ const InstructorClashes = (() => {
     // courses are searched on their own, and a person whose courses are the same records as in an
     // earlier search keeps that search's groups.
     function findInstructorConflicts(list) {
+        const byPerson = coursesByPerson(list);
+        const people = [...byPerson.keys()].sort(compareCodeUnits);
+        return people.flatMap((person) => personGroups(person, byPerson.get(person)));
+    }
+
+    // The search done ahead a person at a time, for idle moments: each step searches one person's courses
+    // and names the groups, which the memo keeps, so the search itself then finds every person done.
+    function* conflictSteps(list) {
+        for (const [person, taught] of coursesByPerson(list)) {
+            for (const group of personGroups(person, taught)) getInstructorConflictSignature(group);
+            yield;
+        }
+    }
+
+    function coursesByPerson(list) {
         const byPerson = new Map();
         for (const course of list) {
             const person = instructorPerson(course.instructor);
@@ -73,8 +88,7 @@ const InstructorClashes = (() => {
             if (!byPerson.has(person)) byPerson.set(person, []);
             byPerson.get(person).push(course);
         }
-        const people = [...byPerson.keys()].sort(compareCodeUnits);
-        return people.flatMap((person) => personGroups(person, byPerson.get(person)));
+        return byPerson;
     }
 
     const personGroups = createMemo((taught) => findGroups(taught));
@@ -148,7 +162,7 @@ const InstructorClashes = (() => {
     }
 
     return Object.freeze({
-        isSameClass, forEachInstructorClash, findInstructorConflicts, getInstructorConflictSignature,
+        isSameClass, forEachInstructorClash, findInstructorConflicts, conflictSteps, getInstructorConflictSignature,
         instructorConflictMarks,
     });
 })();

@@ -5,10 +5,21 @@ const Levels = (() => {
     // Courses numbered from here on are graduate courses.
     const GRADUATE_LEVEL = 6000;
 
+    // Levels of the course numbers seen, read once each: every level filter asks for every course's.
+    const levels = new Map();
+    const MAX_NUMBERS = 20000;
+
     // The first run of digits anywhere in the number ("GEOG 6001L" -> 6001); 0 without digits.
     function getCourseLevel(courseNumber) {
-        const digits = /\d+/.exec(textOf(courseNumber));
-        return digits ? parseInt(digits[0], 10) : 0;
+        const text = textOf(courseNumber);
+        let level = levels.get(text);
+        if (level === undefined) {
+            const digits = /\d+/.exec(text);
+            level = digits ? parseInt(digits[0], 10) : 0;
+            if (levels.size >= MAX_NUMBERS) levels.clear();
+            levels.set(text, level);
+        }
+        return level;
     }
 
     function isGraduateCourse(courseNumber) {

@@ -153,6 +153,17 @@ const RoomClashes = (() => {
         return groupClashesByRoom(list, windowGrouper).conflicts;
     }
 
+    // The edit list's search done ahead a room at a time, for idle moments: each step searches one room
+    // and names its groups, which the memo keeps, so the search itself then finds every room done.
+    function* editRoomConflictSteps(list) {
+        const roomGroups = roomMemoFor(windowGrouper);
+        for (const [key, bucket] of bucketCoursesByRoom(list)) {
+            if (bucket.courses.length < 2) continue;
+            for (const group of roomGroups(key, bucket.courses, bucket.displayName)) getEditConflictSignature(group);
+            yield;
+        }
+    }
+
     // Room, a days text, the first course's start as stored, then all CRNs in code-unit order ("100"
     // before "99"), joined by "_".
     function signatureWithDays(group, days) {
@@ -191,7 +202,7 @@ const RoomClashes = (() => {
     }
 
     return Object.freeze({
-        isCrossListedPair, forEachRoomClash, findRoomConflicts, findEditRoomConflicts, getConflictSignature,
+        isCrossListedPair, forEachRoomClash, findRoomConflicts, findEditRoomConflicts, editRoomConflictSteps, getConflictSignature,
         getEditConflictSignature, conflictMarks, isMarkedAsConflict,
     });
 })();

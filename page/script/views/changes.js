@@ -276,7 +276,7 @@ const ChangesView = (() => {
     document.getElementById('showChangesToggle').checked = showMarks;
 
     return Object.freeze({
-        display, blockMark, markBlock, setShowMarks, handleCompareFile, compareWithFile, compareWithScrapedSchedule,
-        exportChanges,
+        display, blockMark, markBlock, remarkGrids, setShowMarks, handleCompareFile, compareWithFile,
+        compareWithScrapedSchedule, exportChanges,
     });
 })();

@@ -11,8 +11,8 @@ const EditConflicts = (() => {
 
     const noConflicts = (text) => buildElement('div', { className: 'no-conflicts', text });
 
-    function display() {
-        const container = document.getElementById('editConflictsContent');
+    // Draws the list into its place, or into `container` (an element off the document, to be put in place later).
+    function display(container = document.getElementById('editConflictsContent')) {
         const groups = detectEditModeConflicts();
         const instructorGroups = InstructorClashes.findInstructorConflicts(PageState.editedCourses);
         if (instructorGroups.length === 0) PageState.settleRevealedConflicts('editInstructor', false);

@@ -112,12 +112,25 @@ const EditMode = (() => {
         return PageState.editedCRNs.has(course.crn);
     }
 
-    function renderEditCalendar() {
-        // The hours follow the whole working list, so the filters never change them.
+    // The courses the calendar places (a course without days or time has no place), the hours they need,
+    // and those of them the edit filters let through.
+    function calendarCourses() {
         const placed = PageState.editedCourses.filter((course) => course.days && course.time);
-        grid.drawHours(WeekGrid.hoursFor(placed));
-        // The filters act while the courses are spread over the days; a course without days or time has no place.
-        grid.drawBlocks(placed.filter(editFilter()));
+        // The hours follow the whole working list, so the filters never change them.
+        return { hours: WeekGrid.hoursFor(placed), shown: placed.filter(editFilter()) };
+    }
+
+    function renderEditCalendar() {
+        const { hours, shown } = calendarCourses();
+        grid.drawHours(hours);
+        grid.drawBlocks(shown);
+    }
+
+    // The calendar drawn ahead, off the document, the day columns `days` at a time; placeCalendarAhead puts it
+    // in place when the tab is shown, and discardCalendarAhead drops it once it no longer stands for the state.
+    function drawCalendarAhead(days) {
+        const { hours, shown } = calendarCourses();
+        grid.drawAside(shown, hours, days);
     }
 
     let tooltipEndings = null;
@@ -174,6 +187,9 @@ const EditMode = (() => {
         setEditLevelFilter: (level) => PageState.setEditLevelFilter(level),
         updateFilterStatus,
         renderEditCalendar,
+        drawCalendarAhead,
+        placeCalendarAhead: () => grid.placeAside(),
+        discardCalendarAhead: () => grid.discardAside(),
         renderEditCourseBlock,
         updateEditCount,
     });

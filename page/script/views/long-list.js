@@ -278,6 +278,19 @@ const LongList = (() => {
         }
     }
 
+    // A list drawn into a container off the document (`from`) takes the place of what `to` holds: its nodes
+    // move over, and it goes on as `to`'s list, building and writing as it would have there.
+    function move(from, to) {
+        const list = shownLists.get(from);
+        if (!list) return;
+        cancel(from);
+        cancel(to);
+        to.replaceChildren(...from.childNodes);
+        list.container = to;
+        shownLists.set(to, list);
+        if (list.sentinel) watch(to, list);
+    }
+
     // The container is no longer a list (other code fills it).
     function cancel(container) {
         forget(container);
@@ -297,5 +310,5 @@ const LongList = (() => {
         if (event.matches) finishAll();
     });
 
-    return Object.freeze({ render, nodeEntry, finish, finishAll, cancel });
+    return Object.freeze({ render, nodeEntry, finish, finishAll, move, cancel });
 })();

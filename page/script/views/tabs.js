@@ -51,9 +51,14 @@ const Tabs = (() => {
         if (drawnAt.has(tabName)) drawnAt.set(tabName, revisionsOf(tabName));
     }
 
+    // Whether the tab's content stands drawn for the state as it is now.
+    function isDrawn(tabName) {
+        return drawnAt.get(tabName) === revisionsOf(tabName);
+    }
+
     function buttons() {
         return [...document.querySelectorAll('.tabs-container .tab-btn')];
     }
 
-    return Object.freeze({ show, load, keepDrawn, buttons });
+    return Object.freeze({ show, load, keepDrawn, revisionsOf, isDrawn, buttons });
 })();

@@ -129,6 +129,28 @@ const TeachingLoadView = (() => {
         render(TABLES[1]);
     }
 
+    // The edit tab's table built ahead, off the document (see EditTabDrawing), with the order it is sorted in.
+    let editAhead = null;
+
+    function buildEditAhead() {
+        editAhead = { element: tableElement(TABLES[1]), sort: TeachingLoad.storedSortText(sort) };
+    }
+
+    function discardEditAhead() {
+        editAhead = null;
+    }
+
+    // Puts the table built ahead in place, or draws it when the order has changed since or none waits.
+    function placeEditAhead() {
+        const ahead = editAhead;
+        editAhead = null;
+        if (ahead && ahead.sort === TeachingLoad.storedSortText(sort)) {
+            document.getElementById(TABLES[1].container).replaceChildren(ahead.element);
+        } else {
+            renderEdit();
+        }
+    }
+
     // The edit tab's table follows the working list and its instructor filter while the tab is in use;
     // it is drawn with the rest of the tab (initializeEditMode), so showing the tab again redraws nothing.
     PageState.subscribe('workingList', () => {
@@ -150,5 +172,5 @@ const TeachingLoadView = (() => {
         showToast(`📤 Exported ${name}`, 'success');
     }
 
-    return Object.freeze({ renderMain, renderEdit, loadLineElement, exportLoad });
+    return Object.freeze({ renderMain, renderEdit, buildEditAhead, placeEditAhead, discardEditAhead, loadLineElement, exportLoad });
 })();

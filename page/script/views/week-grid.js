@@ -19,10 +19,14 @@ const WeekGrid = (() => {
         timeColumnId, columnPrefix, hourLines, renderBlock, open, blockMarks = () => null,
         recordKey = (course) => JSON.stringify(course), moreMarks = () => [],
     }) {
-        const column = (day) => document.getElementById(columnPrefix + day);
+        // Blocks drawn ahead off the document (drawAside) wait in detached copies of the day columns, with
+        // the hours they were placed against, until place() puts them in.
+        let aside = null;
+        let drawingAside = false;
+        const column = (day) => (drawingAside ? aside.columns.get(day) : document.getElementById(columnPrefix + day));
         // Blocks are placed against the first hour of the last drawn hour column.
         let firstHour = GRID_FIRST_HOUR;
-        return {
+        const grid = {
             // Hour labels and lines of the range ({ first, last } labelled hours), in place of any earlier ones.
             drawHours(range = { first: GRID_FIRST_HOUR, last: GRID_LAST_HOUR }) {
                 firstHour = range.first;
@@ -50,21 +54,22 @@ const WeekGrid = (() => {
             // off-document with their places already written and attached in one step, so the browser lays
             // the grid out once per drawing. A block that would be built again exactly, but perhaps at
             // another place, is kept and only moved, so a redraw after a filter or one saved course builds
-            // only the blocks that changed. Gives the number of "+N more" blocks drawn.
-            drawBlocks(list) {
+            // only the blocks that changed. `days` (weekday words) limits the drawing to those columns.
+            // Gives the number of "+N more" blocks drawn.
+            drawBlocks(list, days = Clock.DAY_IDS) {
                 const moved = [];
                 const firstMinute = firstHour * 60;
-                const days = WeekLayout.meetingsByDay(list);
+                const meetings = WeekLayout.meetingsByDay(list);
                 const tooltipsNow = list.length <= TOOLTIPS_AT_ONCE_UP_TO;
                 let moreBlocks = 0;
-                for (const day of Clock.DAY_IDS) {
+                for (const day of days) {
                     const dayColumn = column(day);
                     wireDayColumn(dayColumn, open);
                     const reusable = blocksByCourse(dayColumn);
                     const blocks = document.createDocumentFragment();
                     const drawn = [];
                     let mostSideBySide = 1;
-                    for (const { columns, shown, more } of WeekLayout.layoutDay(days[day])) {
+                    for (const { columns, shown, more } of WeekLayout.layoutDay(meetings[day])) {
                         for (const { meeting, column: slot, share, span } of shown) {
                             const { course } = meeting;
                             const top = meeting.start - firstMinute;
@@ -110,7 +115,47 @@ const WeekGrid = (() => {
                 landMovedBlocks(moved);
                 return moreBlocks;
             },
+            // Draws the list's blocks of `days` ahead, off the document, for the hours `range`: nothing in the
+            // document changes until place(). A drawing ahead for other hours starts over.
+            drawAside(list, range, days = Clock.DAY_IDS) {
+                if (!aside || aside.range.first !== range.first || aside.range.last !== range.last) {
+                    // In a detached grid of their own, where the printed widths of the days are noted too.
+                    const container = Dom.buildElement('div', { className: 'calendar-container' });
+                    const columns = new Map(Clock.DAY_IDS.map((day) => [day, Dom.buildElement('div', { className: 'day-column' })]));
+                    container.append(...columns.values());
+                    aside = { range, container, columns };
+                }
+                const shownFirstHour = firstHour;
+                firstHour = range.first;
+                drawingAside = true;
+                try {
+                    grid.drawBlocks(list, days);
+                } finally {
+                    drawingAside = false;
+                    firstHour = shownFirstHour;
+                }
+            },
+            // Puts what drawAside drew in place of the grid's blocks, with its hours; false when nothing waits.
+            placeAside() {
+                if (!aside) return false;
+                const { range, container, columns } = aside;
+                aside = null;
+                grid.drawHours(range);
+                for (const day of Clock.DAY_IDS) {
+                    const dayColumn = column(day);
+                    wireDayColumn(dayColumn, open);
+                    dayColumn.querySelectorAll(':scope > .course-block').forEach((block) => block.remove());
+                    dayColumn.append(...columns.get(day).children);
+                    const width = container.style.getPropertyValue(`--${day}-width`);
+                    if (width) dayColumn.closest('.calendar-container')?.style.setProperty(`--${day}-width`, width);
+                }
+                return true;
+            },
+            discardAside() {
+                aside = null;
+            },
         };
+        return grid;
     }
 
     // A "+N more" block for `more` (see WeekLayout.placeCluster), appended to `fragment`: a button that
@@ -157,12 +202,27 @@ const WeekGrid = (() => {
     // Kept blocks given a new place land there at once, as blocks built afresh appear. Under the blocks'
     // hover transition (every property, 0.2 s) they would slide there instead: after one filter, thousands
     // of blocks animating for a fifth of a second, each frame laying out and painting the whole grid. So
-    // their place is written with transitions off, their style is computed once, and the transition is
-    // given back, which starts none because nothing changes any more.
+    // their place is written with transitions off, and the transition is given back once a frame has drawn
+    // them there, which starts none because nothing changes any more. (Forcing their style at once, to give
+    // it back at once, made the drawing pay a whole grid's style work before its frame.) A block moved again
+    // meanwhile waits for the frame after its own move.
     function landMovedBlocks(moved) {
         if (moved.length === 0) return;
-        getComputedStyle(moved[0]).getPropertyValue('transition-property');
-        for (const block of moved) block.style.removeProperty('transition');
+        const landing = {};
+        for (const block of moved) blockRecords.get(block).landing = landing;
+        afterNextFrame(() => {
+            for (const block of moved) {
+                const record = blockRecords.get(block);
+                if (record.landing !== landing) continue;
+                record.landing = null;
+                block.style.removeProperty('transition');
+            }
+        });
+    }
+
+    // Runs `task` once the next frame has been drawn: a task posted from the frame's animation callback.
+    function afterNextFrame(task) {
+        requestAnimationFrame(() => setTimeout(task, 0));
     }
 
     function samePlace(a, b) {
@@ -180,11 +240,11 @@ const WeekGrid = (() => {
         held.forEach((block, index) => {
             if (!stay.has(index)) block.remove();
         });
-        let run = document.createDocumentFragment();
+        // Inserting a fragment empties it, so one fragment carries every run.
+        const run = document.createDocumentFragment();
         drawn.forEach((block, at) => {
             if (stay.has(positions[at])) {
                 if (run.firstChild) dayColumn.insertBefore(run, block);
-                run = document.createDocumentFragment();
             } else {
                 run.appendChild(block);
             }

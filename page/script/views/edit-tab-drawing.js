@@ -1,0 +1,107 @@
+// The edit tab's drawing from the working list: all of it when the tab is shown, or drawn ahead in idle moments once the page's first frame is up, so that the first showing only puts it in place.
+const EditTabDrawing = (() => {
+    const TAB = 'edit-schedule';
+    const RECORDS_PER_STEP = 250;
+
+    // Until the tab is shown, the document holds none of what is drawn ahead (the calendar's blocks, the
+    // teaching load table, the conflict list): that waits off the document, and the conflict list's place
+    // reads as the markup has it ("Loading conflicts...").
+    const conflictsAhead = document.createElement('div');
+
+    // The steps in order, by the page's names. `ahead` are the parts a step is drawn ahead in (by default
+    // the step itself; the calendar a day column at a time, off the document), and `place` what the tab's
+    // first showing then does (by default nothing more).
+    const STEPS = Object.freeze([
+        { run: () => populateTimePickers() },
+        { run: () => populateInstructorDatalist() },
+        { run: () => populateEditInstructorFilter() },
+        { run: () => populateEditRoomDropdown() },
+        { run: () => populateEditDatesDropdown() },
+        {
+            run: () => renderEditCalendar(),
+            ahead: Clock.DAY_IDS.map((day) => () => EditMode.drawCalendarAhead([day])),
+            place: () => EditMode.placeCalendarAhead(),
+        },
+        {
+            run: () => TeachingLoadView.renderEdit(),
+            ahead: [() => TeachingLoadView.buildEditAhead()],
+            place: () => TeachingLoadView.placeEditAhead(),
+        },
+        {
+            run: () => displayEditModeConflicts(),
+            ahead: [() => EditConflicts.display(conflictsAhead)],
+            place: () => LongList.move(conflictsAhead, document.getElementById('editConflictsContent')),
+        },
+        { run: () => updateEditCount() },
+    ].map((step) => ({ ahead: [step.run], place: () => {}, ...step })));
+
+    // What the tab shows besides the working list: the edit filters and the ignore lists.
+    const TOPICS = ['workingList', 'editInstructorSelection', 'editRoomFilter', 'editLevelFilter', 'editDatesFilter',
+        'ignored', 'revealed'];
+    const stateRevisions = () => TOPICS.map(PageState.revisionOf).join();
+
+    // The working list and the state revisions a finished drawing ahead stands for, or null.
+    let drawnAhead = null;
+
+    // Draws the tab: puts in place what was drawn ahead when that stands for the state as it is, else draws
+    // all of it.
+    function draw() {
+        const current = drawnAhead !== null && drawnAhead.list === PageState.editedCourses
+            && drawnAhead.revisions === stateRevisions();
+        drawnAhead = null;
+        if (!current) discardAhead();
+        for (const step of STEPS) {
+            if (current) step.place();
+            else step.run();
+        }
+        // Marks that changed while the calendar waited (see ChangesView) are brought up to date.
+        if (current) ChangesView.remarkGrids();
+    }
+
+    function discardAhead() {
+        EditMode.discardCalendarAhead();
+        TeachingLoadView.discardEditAhead();
+        LongList.cancel(conflictsAhead);
+        conflictsAhead.replaceChildren();
+    }
+
+    function* ahead() {
+        const list = PageState.editedCourses;
+        const revisions = stateRevisions();
+        // A showing of the tab draws it, and a change of what it shows makes this drawing stale: either ends it.
+        const overtaken = () => Tabs.isDrawn(TAB) || stateRevisions() !== revisions || PageState.editedCourses !== list;
+        // Each record's times and dates are read once and kept with it (see Clock and TermDates).
+        for (let from = 0; from < list.length; from += RECORDS_PER_STEP) {
+            if (overtaken()) return;
+            for (let index = from; index < Math.min(from + RECORDS_PER_STEP, list.length); index++) {
+                Clock.courseMinutes(list[index]);
+                TermDates.rangeOf(list[index]);
+            }
+            yield;
+        }
+        // The conflict searches a room and a person at a time; their results wait in the searches' memos.
+        for (const search of [RoomClashes.editRoomConflictSteps(list), InstructorClashes.conflictSteps(list)]) {
+            do {
+                if (overtaken()) return;
+                yield;
+            } while (!search.next().done);
+        }
+        for (const part of STEPS.flatMap((step) => step.ahead)) {
+            if (overtaken()) return;
+            part();
+            yield;
+        }
+        if (!overtaken()) drawnAhead = { list, revisions };
+    }
+
+    function startAhead() {
+        IdleWork.afterFirstFrame(ahead());
+    }
+
+    // Whether a finished drawing ahead waits for the tab's showing.
+    function isDrawnAhead() {
+        return drawnAhead !== null;
+    }
+
+    return Object.freeze({ draw, startAhead, isDrawnAhead });
+})();
