@@ -20,7 +20,7 @@ const WeekGrid = (() => {
         recordKey = (course) => JSON.stringify(course), moreMarks = () => [],
     }) {
         // Blocks drawn ahead off the document (drawAside) wait in detached copies of the day columns, with
-        // the hours they were placed against, until place() puts them in.
+        // the hours they were placed against, until placeAside() puts them in.
         let aside = null;
         let drawingAside = false;
         const column = (day) => (drawingAside ? aside.columns.get(day) : document.getElementById(columnPrefix + day));
@@ -116,7 +116,7 @@ const WeekGrid = (() => {
                 return moreBlocks;
             },
             // Draws the list's blocks of `days` ahead, off the document, for the hours `range`: nothing in the
-            // document changes until place(). A drawing ahead for other hours starts over.
+            // document changes until placeAside(). A drawing ahead for other hours starts over.
             drawAside(list, range, days = Clock.DAY_IDS) {
                 if (!aside || aside.range.first !== range.first || aside.range.last !== range.last) {
                     // In a detached grid of their own, where the printed widths of the days are noted too.
