@@ -1,12 +1,11 @@
-// The page's names: the functions the markup's handlers and the other scripts call by name, and its state variables readable by name, as a thin layer over the modules.
-// Where one step of the page is another named function (a toast, a redraw, closing the editor), the
-// views call it by that name rather than through its module, so the page does the same whoever
-// replaces a name (a console, a test following the calls).
+// The page's names: the functions the markup's handlers and outside scripts call by name, and its state variables readable by name, each a one-line delegate to the module that owns it.
+// Nothing inside the page calls them: the modules call each other, so these names are the page's face to
+// the outside alone.
 
 // ---- Shared state and helpers ----
 
 function generateInstructorColors() {
-    PageState.setInstructorColors(Colors.instructorColorMap(Records.distinctInstructors(courses)));
+    PageState.generateInstructorColors();
 }
 
 function getInstructorColor(instructor) {
@@ -14,19 +13,7 @@ function getInstructorColor(instructor) {
 }
 
 function switchTab(tabName) {
-    // A tab's loader runs when the tab is first chosen, again once the state it shows has changed, and
-    // whenever the open tab is chosen again.
-    const again = PageState.activeTab === tabName;
-    Tabs.show(tabName);
-    if (tabName === 'planning-mode') {
-        Tabs.load(tabName, () => generatePlanningMode(), again);
-    } else if (tabName === 'room-conflicts') {
-        Tabs.load(tabName, () => detectAndDisplayRoomConflicts(), again);
-    } else if (tabName === 'edit-schedule') {
-        Tabs.load(tabName, () => initializeEditMode(), again);
-    } else if (tabName === 'changes') {
-        Tabs.load(tabName, () => displayChanges(), again);
-    }
+    Tabs.switchTo(tabName);
 }
 
 function timeToMinutes(timeStr) {
@@ -126,10 +113,7 @@ function setDatesFilter(dates) {
 }
 
 function applyFilters() {
-    renderCoursesFiltered(Filters.mainGridCourses());
-    updateFilterStatus();
-    updateInstructorLegend();
-    if (PageState.activeTab === 'planning-mode') generatePlanningMode();
+    Filters.apply();
 }
 
 function updateFilterStatus() {
@@ -154,10 +138,8 @@ function detectRoomConflicts() {
     return RoomConflictReport.detectRoomConflicts();
 }
 
-// The instructor section stands under the room report on the same tab and is redrawn with it.
 function detectAndDisplayRoomConflicts() {
-    InstructorConflictReport.display();
-    RoomConflictReport.display();
+    InstructorConflictReport.displayTab();
 }
 
 function toggleIgnoreConflict(signature, index) {
@@ -169,7 +151,6 @@ function resetIgnoredConflicts() {
 }
 
 function generatePlanningMode() {
-    TeachingLoadView.renderMain();
     ClassList.generatePlanningMode();
 }
 
@@ -240,8 +221,7 @@ function setEditDatesFilter(dates) {
 }
 
 function applyEditFilters() {
-    EditMode.updateFilterStatus();
-    renderEditCalendar();
+    EditMode.applyFilters();
 }
 
 function renderEditCalendar() {
@@ -361,7 +341,7 @@ function importScheduleCSV(text) {
 }
 
 function downloadFile(content, filename, mimeType) {
-    ExportFiles.downloadFile(content, filename, mimeType);
+    Downloads.file(content, filename, mimeType);
 }
 
 function exportSchedule() {

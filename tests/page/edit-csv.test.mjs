@@ -25,18 +25,6 @@ async function exportedCSV(page, dialogs) {
   return csv;
 }
 
-// Records the tabs the page switches to, with the time of each switch.
-function watchTabs(page) {
-  return page.evaluate(() => {
-    const original = switchTab;
-    window.tabLog = [];
-    window.switchTab = (name) => {
-      window.tabLog.push({ name, at: performance.now() });
-      original(name);
-    };
-  });
-}
-
 // The text's rules (sort, quoting, guard) are the model's; here the download itself: UTF-8 without a
 // byte-order mark, sorted with the browser's locale comparison, the working list left in its order.
 test('the CSV download: the schedule text in UTF-8 without a byte-order mark, the list kept in its order', async (t) => {
@@ -63,7 +51,6 @@ test('import: CR LF, blank lines, defaults, every skip rule, the confirmation an
   // Filter choices survive the import.
   await page.click('#editLevelDropdownBtn');
   await page.click('#editLevelDropdown .instructor-checkbox-item:has-text("Grad (>= 6000)")');
-  await watchTabs(page);
 
   const rows = [
     'anything at all, the header is skipped',
@@ -100,9 +87,7 @@ test('import: CR LF, blank lines, defaults, every skip rule, the confirmation an
   assert.deepEqual(await markedCRNs(page), ['10', '20', '50']);
   assert.equal(await editCount(page), '3');
 
-  const tabs = await page.evaluate(() => window.tabLog);
-  assert.deepEqual(tabs.map((entry) => entry.name), ['room-conflicts', 'edit-schedule']);
-  assert.ok(tabs[1].at - tabs[0].at >= 90, 'the edit tab returns after about 100 ms');
+  // The edit tab shows the imported list as soon as the import is confirmed.
   assert.equal(await page.getAttribute('.tab-btn.active', 'data-tab'), 'edit-schedule');
 
   assert.equal(await page.textContent('#editLevelBtnText'), 'Grad');

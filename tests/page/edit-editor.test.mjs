@@ -6,6 +6,7 @@ import {
   openOnEditTab, openEditTab, workingList, markedCRNs, editCount, waitForToast, fillEditor, saveEditor,
   openCourse, injectedElements,
 } from './support/edit.mjs';
+import { recordToasts, shownToasts } from './support/toasts.mjs';
 
 let browser;
 before(async () => { browser = await launchBrowser(); });
@@ -296,63 +297,78 @@ test('duplicate takes the largest numeric CRN plus one and the section plus ten'
   assert.deepEqual(errors, []);
 });
 
-// The refresh steps each change runs, in order: the colour a new instructor gets in the filter list
-// must exist before the calendar draws its block, and only a save rebuilds the suggestions.
-const REFRESH_STEPS = ['updateEditCount', 'populateEditInstructorFilter', 'populateEditRoomDropdown',
-  'renderEditCalendar', 'displayEditModeConflicts'];
-const ENTERING_STEPS = ['populateTimePickers', 'populateInstructorDatalist', 'populateEditInstructorFilter',
-  'populateEditRoomDropdown', 'renderEditCalendar', 'displayEditModeConflicts', 'updateEditCount'];
-const REFRESH_CASES = [
-  {
-    // Nothing changed since the tab was drawn: showing it again builds nothing.
-    name: 'entering the tab again',
-    act: (page) => page.click('.tab-btn[data-tab="room-conflicts"]').then(() => openEditTab(page)),
-    calls: [],
-  },
-  {
-    name: 'entering the tab after the working list was replaced',
-    act: (page) => page.click('.tab-btn[data-tab="room-conflicts"]')
-      .then(() => page.evaluate(() => { editedCourses = editedCourses.slice(0, 1); }))
-      .then(() => openEditTab(page)),
-    calls: ENTERING_STEPS,
-  },
+// What the edit tab shows after each change: the change count, the instructor and room menus, the
+// calendar (a new instructor's block already in that instructor's own colour), the conflict list and the
+// editor's suggestions; and that showing the tab again rebuilds nothing.
+function editTabShows(page) {
+  return page.evaluate(() => ({
+    count: document.getElementById('editCount').textContent,
+    instructors: [...document.querySelectorAll('#editInstructorList input')].map((box) => box.value),
+    rooms: [...document.querySelectorAll('#editRoomList .instructor-checkbox-item')].map((row) => row.textContent),
+    blocks: [...document.querySelectorAll('#editCalendarBody .course-block')].map((block) => {
+      const crn = WeekGrid.courseOf(block).crn;
+      const record = editedCourses.find((course) => course.crn === crn);
+      const probe = document.createElement('div');
+      probe.style.background = getInstructorColor(record.instructor);
+      return [crn, block.style.backgroundColor === probe.style.backgroundColor];
+    }),
+    conflicts: document.getElementById('editConflictsContent').textContent.includes('Found 1 conflict'),
+    suggestions: [...document.querySelectorAll('#instructorSuggestions option')].map((option) => option.value),
+    editorOpen: document.getElementById('editModal').style.display === 'block',
+  }));
+}
 
-  {
-    name: 'save',
-    act: (page) => openCourse(page, '412').then(() => saveEditor(page)),
-    calls: [...REFRESH_STEPS, 'populateInstructorDatalist', 'closeEditModal', 'showToast ✅ Course saved successfully!'],
-  },
-  {
-    name: 'duplicate',
-    act: (page) => openCourse(page, '412').then(() => page.click('#duplicateCourseBtn')),
-    calls: [...REFRESH_STEPS, 'closeEditModal', 'showToast 📋 Course duplicated successfully!'],
-  },
-  {
-    name: 'delete',
-    act: (page, dialogs) => openCourse(page, '412').then(() => { dialogs.next(true); return page.click('#deleteCourseBtn'); }),
-    calls: [...REFRESH_STEPS, 'closeEditModal', 'showToast 🗑️ Course deleted'],
-  },
-];
+test('each change brings the whole edit tab up to date; showing the tab again rebuilds nothing', async (t) => {
+  const { page, dialogs } = await editPage(t, [course({ crn: '412', room: '101' }), course({ crn: '430', days: 'TR', room: '102' })]);
+  await recordToasts(page);
+  const before = await editTabShows(page);
+  assert.deepEqual(before.blocks.map(([crn]) => crn).sort(), ['412', '412', '430', '430']);
 
-test('each change refreshes the edit view in its fixed order', async (t) => {
-  for (const { name, act, calls } of REFRESH_CASES) {
-    const { context, page, dialogs } = await editPage(t, [course({ crn: '412' }), course({ crn: '430', days: 'TR' })]);
-    // Wrapped only after the first opening, so that only the steps of this change are recorded.
-    await page.evaluate((names) => {
-      window.recordedCalls = [];
-      for (const fn of names) {
-        const original = window[fn];
-        window[fn] = function (...args) {
-          window.recordedCalls.push(fn === 'showToast' ? `${fn} ${args[0]}` : fn);
-          return original.apply(this, args);
-        };
-      }
-    }, [...new Set(REFRESH_CASES.flatMap((entry) => entry.calls.map((call) => call.split(' ')[0])))]);
-    await act(page, dialogs);
-    assert.deepEqual(await page.evaluate(() => window.recordedCalls), calls, name);
-    // Given back at once, so that the next case reuses the page instead of starting a renderer.
-    await context.close();
-  }
+  // Nothing changed: the very same blocks stand after a trip to another tab.
+  await page.evaluate(() => { window.firstBlockBefore = document.querySelector('#editCalendarBody .course-block'); });
+  await page.click('.tab-btn[data-tab="room-conflicts"]');
+  await openEditTab(page);
+  assert.equal(await page.evaluate(() => document.querySelector('#editCalendarBody .course-block') === window.firstBlockBefore), true);
+
+  // A save by a new instructor into the other course's room and time: a conflict, a new colour, a suggestion.
+  await openCourse(page, '412');
+  await fillEditor(page, { instructor: 'Newcomer, N', days: 'TR', room: '102' });
+  await saveEditor(page);
+  let shown = await editTabShows(page);
+  assert.equal(shown.count, '1');
+  assert.ok(shown.instructors.includes('Newcomer, N'));
+  assert.deepEqual(shown.rooms, ['All Rooms', 'Harlow Hall 102']);
+  assert.ok(shown.blocks.every(([, coloured]) => coloured), 'every block in its instructor\'s colour');
+  assert.equal(shown.conflicts, true);
+  assert.ok(shown.suggestions.includes('Newcomer, N'));
+  assert.equal(shown.editorOpen, false);
+  assert.deepEqual(await shownToasts(page), ['✅ Course saved successfully!',
+    '⚠️ Saved with a new room conflict in Harlow Hall 102: GEOG 1001 (CRN 412) and GEOG 1001 (CRN 430)']);
+
+  // A duplicate adds a course and a block on each of its days.
+  await openCourse(page, '430');
+  await page.click('#duplicateCourseBtn');
+  shown = await editTabShows(page);
+  assert.equal(shown.blocks.length, 6);
+  assert.equal(shown.editorOpen, false);
+  assert.deepEqual(await shownToasts(page), ['📋 Course duplicated successfully!']);
+
+  // A delete takes its blocks and its conflict away.
+  await openCourse(page, '412');
+  dialogs.next(true);
+  await page.click('#deleteCourseBtn');
+  shown = await editTabShows(page);
+  assert.deepEqual(shown.blocks.map(([crn]) => crn).includes('412'), false);
+  assert.equal(shown.editorOpen, false);
+  assert.deepEqual(await shownToasts(page), ['🗑️ Course deleted']);
+
+  // A working list replaced from outside is drawn when the tab is shown next.
+  await page.click('.tab-btn[data-tab="room-conflicts"]');
+  await page.evaluate(() => { editedCourses = editedCourses.slice(0, 1); });
+  await openEditTab(page);
+  shown = await editTabShows(page);
+  assert.equal(shown.blocks.length, 2);
+  assert.deepEqual(shown.rooms, ['All Rooms', 'Harlow Hall 102']);
 });
 
 test('typed text stays text: a saved title with markup shows literally everywhere', async (t) => {

@@ -1,16 +1,10 @@
-// The ignore list of one conflict list: the hidden signatures kept in localStorage under their own key, and whether the list shows its ignored cards.
+// The ignore list of one conflict list: the hidden signatures kept in storage under their own key, and whether the list shows its ignored cards.
 const IgnoreList = (() => {
     // Storage may be switched off (the getter itself throws) or hold anything another page wrote;
     // whatever cannot be read as a JSON array of strings starts the page with an empty list and
     // stays stored untouched until the user changes the list.
     function load(key) {
-        let text;
-        try {
-            text = window.localStorage.getItem(key);
-        } catch (error) {
-            console.warn(`Ignore list "${key}" could not be read from storage:`, error);
-            return new Set();
-        }
+        const text = Stored.read(key, `Ignore list "${key}"`);
         if (text === null) {
             return new Set();
         }
@@ -28,19 +22,11 @@ const IgnoreList = (() => {
 
     // The browser may refuse to store; the page keeps working with its in-memory list.
     function store(key, signatures) {
-        try {
-            window.localStorage.setItem(key, JSON.stringify([...signatures]));
-        } catch (error) {
-            console.warn(`Ignore list "${key}" could not be stored:`, error);
-        }
+        Stored.write(key, JSON.stringify([...signatures]), `Ignore list "${key}"`);
     }
 
     function forget(key) {
-        try {
-            window.localStorage.removeItem(key);
-        } catch (error) {
-            console.warn(`Ignore list "${key}" could not be removed from storage:`, error);
-        }
+        Stored.remove(key, `Ignore list "${key}"`);
     }
 
     // A list read from `storageKey` at once. `signatures` is the live set (readers may look, only the

@@ -1,5 +1,7 @@
-// The one owner of the page's changing state: view filters, open tab, conflict groups, instructor colours, the working list with its edited CRNs, and the four ignore lists.
+// The one owner of the page's changing state: view filters, open tab, conflict groups, instructor colours, the working list with its edited CRNs, what the Changes tab compares it with, and the four ignore lists.
 const PageState = (() => {
+    const CHANGE_MARKS_KEY = 'showChangesOnCalendar';
+    const SCRAPED_NAME = 'the scraped schedule';
     const values = {
         // Null prototype: an instructor called "constructor" or "__proto__" is just another name.
         instructorColors: Object.create(null),
@@ -19,6 +21,11 @@ const PageState = (() => {
         editRoomFilter: 'all',
         editLevelFilter: 'all',
         editDatesFilter: 'all',
+        // What the Changes tab compares the working list with: null for the page's own records, or
+        // { records, name, skip } read from a file (`skip` the fields it does not hold).
+        changesBase: null,
+        // Whether both grids mark the added and changed courses; kept in storage.
+        showChangeMarks: Stored.read(CHANGE_MARKS_KEY, 'The calendar marks setting') === 'true',
     };
 
     // Signatures hidden in each conflict list, by list: the room report, the edit-mode room list, and
@@ -53,9 +60,11 @@ const PageState = (() => {
     }
 
     // Every change of a value ends here; `quiet` changes (an assignment to a page variable by its name)
-    // only set the value, and the caller redraws what it wants.
+    // only set the value, and the caller redraws what it wants. What is derived from the value is made
+    // stale before anyone is told.
     function change(topic, name, value, { quiet = false, detail } = {}) {
         values[name] = value;
+        if (topic === 'workingList' || topic === 'changes') changesMade = null;
         announce(topic, detail, quiet);
     }
 
@@ -69,8 +78,9 @@ const PageState = (() => {
 
     // ---- Named changes ----
 
-    function setInstructorColors(colors) {
-        values.instructorColors = colors;
+    // Every instructor of the page's own courses gets a colour, in name order.
+    function generateInstructorColors() {
+        values.instructorColors = Colors.instructorColorMap(Records.distinctInstructors(courses));
     }
 
     // Names that only the working list has get a colour for the rest of the page's life.
@@ -164,6 +174,57 @@ const PageState = (() => {
         editedWorkingList();
     }
 
+    // ---- What the working list changes from (the Changes tab and the grids' marks) ----
+
+    function setChangesBase(base) {
+        change('changes', 'changesBase', base);
+    }
+
+    function setShowChangeMarks(on) {
+        const shown = Boolean(on);
+        Stored.write(CHANGE_MARKS_KEY, String(shown), 'The calendar marks setting');
+        change('changes', 'showChangeMarks', shown);
+    }
+
+    // The name of what the working list is compared with.
+    function changesBaseName() {
+        return values.changesBase?.name ?? SCRAPED_NAME;
+    }
+
+    // The comparison with the working list and the grids' marks, made when first asked for after a change.
+    let changesMade = null;
+
+    function changes() {
+        if (changesMade) return changesMade;
+        const base = values.changesBase;
+        const comparison = ScheduleChanges.compareSchedules(base ? base.records : courses, values.editedCourses,
+            { skip: base ? base.skip : [] });
+        // The edit calendar draws the working list itself; the main grid draws the page's own records, each
+        // marked as the working-list record it matches (the comparison's own pairs when those are "before").
+        const edit = new Map();
+        for (const record of comparison.added) edit.set(record, 'added');
+        for (const { after } of comparison.changed) edit.set(after, 'changed');
+        const main = new Map();
+        const pairs = base ? ScheduleChanges.matchRecords(courses, values.editedCourses).pairs : comparison.pairs;
+        for (const [own, working] of pairs) {
+            if (edit.has(working)) main.set(own, edit.get(working));
+        }
+        changesMade = { comparison, marks: { edit, main } };
+        return changesMade;
+    }
+
+    function changeComparison() {
+        return changes().comparison;
+    }
+
+    // The mark of a block of the main grid ("main") or the edit calendar ("edit"): null, or its kind and the
+    // words a screen reader gives.
+    function changeMark(course, grid) {
+        if (!values.showChangeMarks) return null;
+        const kind = changes().marks[grid].get(course);
+        return kind ? { kind, description: `${kind} since ${changesBaseName()}` } : null;
+    }
+
     // `list` names one of ignoreLists.
     function toggleIgnoredConflict(list, signature) {
         ignoreLists[list].toggle(signature);
@@ -194,7 +255,7 @@ const PageState = (() => {
         ignoreLists,
         subscribe,
         revisionOf,
-        setInstructorColors,
+        generateInstructorColors,
         addInstructorColor,
         instructorColor,
         setInstructorSelection,
@@ -209,6 +270,11 @@ const PageState = (() => {
         setEditLevelFilter,
         setEditDatesFilter,
         replaceWorkingList,
+        setChangesBase,
+        setShowChangeMarks,
+        changesBaseName,
+        changeComparison,
+        changeMark,
         saveCourse,
         deleteCourse,
         addCourse,

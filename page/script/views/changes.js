@@ -1,9 +1,7 @@
-// The Changes tab: the page's own records or a chosen file compared with the working list, the added, removed and changed cards, the change list download, and the change marks on both week grids.
+// The Changes tab: the page's own records or a chosen file compared with the working list (kept by the state, which also gives the grids their change marks), the added, removed and changed cards, and the change list download.
 const ChangesView = (() => {
     const { textOf, plural } = Texts;
     const { buildElement } = Dom;
-    const MARKS_KEY = 'showChangesOnCalendar';
-    const SCRAPED_NAME = 'the scraped schedule';
     // Pages carry a base64 copy of themselves, so a large schedule's page runs to several megabytes.
     const PAGE_FILE_MAX_BYTES = 64 * 1024 * 1024;
     // A long list builds what is on screen and a screenful ahead (see LongList): a card stands as tall as
@@ -15,112 +13,22 @@ const ChangesView = (() => {
         { kind: 'changed', list: 'changesChangedList', count: 'changesChangedCount', records: (result) => result.changed },
     ]);
 
-    // What "before" is: the page's own records, or those read from a file with its name and the fields it
-    // does not hold. "After" is always the working list.
-    const scraped = Object.freeze({ records: courses, name: null, skip: [] });
-    let base = scraped;
-    // The comparison of `base` with the working list, and the marks it gives the grids' blocks; both
-    // made again when first needed after a change.
-    let comparison = null;
-    let marks = null;
-    let showMarks = readShowMarks();
-
-    const baseName = () => base.name ?? SCRAPED_NAME;
-
-    // A changed working list makes the comparison stale. The marks follow at once while they show (the
-    // editor's own listener redraws the edit calendar after this one, so it draws them as they now are).
+    // A changed working list changes the comparison: the tab follows at once while it shows.
     PageState.subscribe('workingList', () => {
-        comparison = null;
-        marks = null;
-        if (showMarks) remarkGrids();
         if (PageState.activeTab === 'changes') {
             display();
             Tabs.keepDrawn('changes');
         }
     });
 
-    function current() {
-        if (!comparison) comparison = ScheduleChanges.compareSchedules(base.records, PageState.editedCourses, { skip: base.skip });
-        return comparison;
-    }
+    PageState.subscribe('changes', () => {
+        document.getElementById('showChangesToggle').checked = PageState.showChangeMarks;
+    });
 
-    // ---- Marks on the week grids ----
-
-    // Added and changed courses by the record each grid draws: the edit calendar draws the working list
-    // itself; the main grid draws the page's own records, each marked as the working-list record it
-    // matches (the comparison's own pairs when the page's records are "before").
-    function currentMarks() {
-        if (marks) return marks;
-        const result = current();
-        const edit = new Map();
-        for (const record of result.added) edit.set(record, 'added');
-        for (const { after } of result.changed) edit.set(after, 'changed');
-        const main = new Map();
-        const pairs = base === scraped ? result.pairs : ScheduleChanges.matchRecords(courses, PageState.editedCourses).pairs;
-        for (const [own, working] of pairs) {
-            if (edit.has(working)) main.set(own, edit.get(working));
-        }
-        marks = { edit, main };
-        return marks;
-    }
-
-    // The mark of a block of the main grid ("main") or the edit calendar ("edit"): null, or its kind and
-    // the description a screen reader gives. Part of the grids' block keys, so a changed mark redraws it.
-    function blockMark(course, grid) {
-        if (!showMarks) return null;
-        const kind = currentMarks()[grid].get(course);
-        return kind ? { kind, description: `${kind} since ${baseName()}` } : null;
-    }
-
-    function markBlock(block, course, grid) {
-        remarkBlock(block, blockMark(course, grid));
-    }
-
-    // Brings the marks of the blocks both grids show now to the comparison as it is, in place: a change of
-    // the working list, the setting or "before" touches the few blocks whose mark changed instead of
-    // drawing thousands again. A block keeps the key it was drawn with, so the grid's next drawing builds
-    // any block whose mark has changed since anew, as it does for any other change of its marks.
-    function remarkGrids() {
-        for (const [grid, prefix] of [['main', ''], ['edit', 'edit-']]) {
-            for (const day of Clock.DAY_IDS) {
-                const column = document.getElementById(prefix + day);
-                if (!column) continue;
-                for (const block of column.children) {
-                    const course = WeekGrid.courseOf(block);
-                    if (course) remarkBlock(block, blockMark(course, grid));
-                }
-            }
-        }
-    }
-
-    function remarkBlock(block, mark) {
-        const description = mark ? mark.description : null;
-        if (block.getAttribute('aria-description') === description) return;
-        block.classList.remove('diff-added', 'diff-changed');
-        block.removeAttribute('aria-description');
-        if (mark) {
-            block.classList.add(`diff-${mark.kind}`);
-            block.setAttribute('aria-description', description);
-        }
-    }
-
-    function readShowMarks() {
-        try {
-            return window.localStorage.getItem(MARKS_KEY) === 'true';
-        } catch {
-            return false;
-        }
-    }
+    Tabs.register('changes', () => display());
 
     function setShowMarks(on) {
-        showMarks = Boolean(on);
-        try {
-            window.localStorage.setItem(MARKS_KEY, String(showMarks));
-        } catch (error) {
-            console.warn('The calendar marks setting could not be kept in storage:', error);
-        }
-        document.getElementById('showChangesToggle').checked = showMarks;
-        remarkGrids();
+        PageState.setShowChangeMarks(on);
     }
 
     // ---- The tab ----
@@ -130,11 +38,12 @@ const ChangesView = (() => {
     }
 
     function display() {
-        const result = current();
+        const result = PageState.changeComparison();
         const after = PageState.editedCourses;
+        const base = PageState.changesBase;
         const changes = ScheduleChanges.hasChanges(result);
-        document.getElementById('changesSides').textContent =
-            `Comparing ${baseName()} (${courseCount(base.records)}) with your edits (${courseCount(after)})`;
+        document.getElementById('changesSides').textContent = `Comparing ${PageState.changesBaseName()} `
+            + `(${courseCount(base ? base.records : courses)}) with your edits (${courseCount(after)})`;
         document.getElementById('changesSummary').textContent = ScheduleChanges.summaryText(result);
         document.getElementById('exportChangesBtn').disabled = !changes;
 
@@ -144,7 +53,7 @@ const ChangesView = (() => {
         if (!changes) {
             content.prepend(buildElement('div', {
                 className: 'no-changes',
-                text: base === scraped ? '✅ No changes: the schedule is as scraped.' : `✅ No changes: your edits match ${base.name}.`,
+                text: base ? `✅ No changes: your edits match ${base.name}.` : '✅ No changes: the schedule is as scraped.',
             }));
         }
         for (const section of SECTIONS) {
@@ -199,14 +108,14 @@ const ChangesView = (() => {
         // Cleared at once, so that choosing the same file again compares again.
         input.value = '';
         if (file.size > PAGE_FILE_MAX_BYTES) {
-            showToast(`❌ ${file.name} cannot be compared: it is far larger than a schedule`, 'error');
+            Toast.show(`❌ ${file.name} cannot be compared: it is far larger than a schedule`, 'error');
             return;
         }
         file.arrayBuffer().then(
             (buffer) => compareWithFile(file.name, new Uint8Array(buffer)),
             (error) => {
                 console.warn(`Comparison: "${file.name}" could not be read:`, error);
-                showToast(`❌ ${file.name} could not be read`, 'error');
+                Toast.show(`❌ ${file.name} could not be read`, 'error');
             });
     }
 
@@ -220,12 +129,12 @@ const ChangesView = (() => {
             const known = error instanceof ScheduleChanges.ComparisonFileError || error instanceof Workbook.SpreadsheetImportError;
             if (!known) console.error('Comparison with a file failed:', error);
             const reason = known ? error.message.replace(/^❌\s*/, '') : 'it cannot be read';
-            showToast(`❌ ${name} cannot be compared: ${reason}`, 'error');
+            Toast.show(`❌ ${name} cannot be compared: ${reason}`, 'error');
             return;
         }
         setBase({ records: read.records, name, skip: read.skip });
         if (read.skipped > 0) {
-            showToast(`⚠️ ${read.skipped} ${plural(read.skipped, 'row')} of ${name} could not be read and ${read.skipped > 1 ? 'are' : 'is'} left out`, 'info');
+            Toast.show(`⚠️ ${read.skipped} ${plural(read.skipped, 'row')} of ${name} could not be read and ${read.skipped > 1 ? 'are' : 'is'} left out`, 'info');
         }
     }
 
@@ -252,31 +161,27 @@ const ChangesView = (() => {
     }
 
     function setBase(next) {
-        base = next;
-        comparison = null;
-        marks = null;
-        if (showMarks) remarkGrids();
+        PageState.setChangesBase(next);
         display();
     }
 
     function compareWithScrapedSchedule() {
-        setBase(scraped);
+        setBase(null);
     }
 
     // ---- The change list ----
 
     function exportChanges() {
-        const result = current();
+        const result = PageState.changeComparison();
         if (!ScheduleChanges.hasChanges(result)) return;
-        const name = ScheduleChanges.changesFileName(ExportFiles.exportFileDate());
-        downloadFile(ScheduleChanges.buildChangesCSV(result), name, 'text/csv');
-        showToast('📤 Exported: ' + name, 'success');
+        const name = ScheduleChanges.changesFileName(Downloads.fileDate());
+        Downloads.file(ScheduleChanges.buildChangesCSV(result), name, 'text/csv');
+        Toast.show('📤 Exported: ' + name, 'success');
     }
 
-    document.getElementById('showChangesToggle').checked = showMarks;
+    document.getElementById('showChangesToggle').checked = PageState.showChangeMarks;
 
     return Object.freeze({
-        display, blockMark, markBlock, remarkGrids, setShowMarks, handleCompareFile, compareWithFile,
-        compareWithScrapedSchedule, exportChanges,
+        display, setShowMarks, handleCompareFile, compareWithFile, compareWithScrapedSchedule, exportChanges,
     });
 })();

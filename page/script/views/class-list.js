@@ -3,7 +3,19 @@ const ClassList = (() => {
     const { textOf, plural } = Texts;
     const { buildElement } = Dom;
 
+    // The tab: the teaching load table over the instructor cards.
     function generatePlanningMode() {
+        TeachingLoadView.renderMain();
+        renderCards();
+    }
+
+    Tabs.register('planning-mode', generatePlanningMode);
+    // A filter change redraws the list while it shows.
+    Filters.whenApplied(() => {
+        if (PageState.activeTab === 'planning-mode') generatePlanningMode();
+    });
+
+    function renderCards() {
         const allNames = Records.distinctInstructors(courses);
         const selected = PageState.selectedInstructors;
         const names = selected.size === 0 ? allNames : allNames.filter((name) => selected.has(name));
@@ -71,7 +83,7 @@ const ClassList = (() => {
     // Placed over the card's header rather than in it, so the header keeps reading "Name (n courses)".
     function instructorIcsButton(name) {
         const label = `Export ${name}'s classes as .ics`;
-        return Dom.button('instructor-ics-btn', '📅 .ics', () => exportInstructorICalendar(name),
+        return Dom.button('instructor-ics-btn', '📅 .ics', () => ICalendarExport.exportInstructorICalendar(name),
             { 'aria-label': label, title: label });
     }
 

@@ -27,7 +27,7 @@ const CsvFile = (() => {
     function importScheduleCSV(text) {
         const { empty, dataRows, imported, notes } = ScheduleCsv.readScheduleCSV(text);
         if (empty) {
-            showToast('❌ CSV file is empty', 'error');
+            Toast.show('❌ CSV file is empty', 'error');
             return;
         }
         // One console entry for the whole file: a message per row costs more than the import itself.
@@ -39,20 +39,16 @@ const CsvFile = (() => {
     // edit tab then starts afresh from it.
     function replaceWorkingListAfterConfirm(imported) {
         if (imported.length === 0) {
-            showToast('❌ No valid courses found in CSV', 'error');
+            Toast.show('❌ No valid courses found in CSV', 'error');
             return;
         }
         if (!confirm(`Import ${imported.length} courses? This will REPLACE all current courses in edit mode.`)) {
             return;
         }
         PageState.replaceWorkingList(imported, new Set(imported.map((course) => course.crn)), { reason: 'import' });
-
-        // Passing through another tab makes the edit tab start afresh from the new working list.
-        switchTab('room-conflicts');
-        setTimeout(() => {
-            switchTab('edit-schedule');
-            showToast(`Imported ${imported.length} courses successfully!`, 'success');
-        }, 100);
+        // The edit tab draws afresh from the new working list (also when it shows already).
+        Tabs.switchTo('edit-schedule');
+        Toast.show(`Imported ${imported.length} courses successfully!`, 'success');
     }
 
     return Object.freeze({

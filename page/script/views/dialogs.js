@@ -1,6 +1,23 @@
 // The dialogs (course details, course editor, a "+N more" block's list): showing and hiding them, and closing them by a backdrop click or the Escape key.
 const Dialogs = (() => {
     const IDS = ['modal', 'editModal', 'moreModal'];
+    // How each dialog closes, as its own module does it (with what closing it involves besides hiding).
+    const closers = new Map();
+
+    function register(id, close) {
+        closers.set(id, close);
+    }
+
+    // Dialogs put into the document after load (from a template) are announced to those watching them.
+    const addedListeners = [];
+
+    function whenAdded(listener) {
+        addedListeners.push(listener);
+    }
+
+    function added(dialog) {
+        for (const listener of addedListeners) listener(dialog);
+    }
 
     function show(id) {
         document.getElementById(id).style.display = 'block';
@@ -21,22 +38,15 @@ const Dialogs = (() => {
 
     // Only a click on the dimmed backdrop itself closes a dialog, never one inside its box.
     window.addEventListener('click', (event) => {
-        if (event.target === document.getElementById('modal')) {
-            closeModal();
-        } else if (event.target === document.getElementById('editModal')) {
-            closeEditModal();
-        } else if (event.target === document.getElementById('moreModal')) {
-            closeMoreModal();
-        }
+        const id = IDS.find((candidate) => event.target === document.getElementById(candidate));
+        if (id) closers.get(id)?.();
     });
 
-    // Both only hide their dialog, so the key closes whichever is open and changes nothing for a closed one.
+    // Closing only hides a dialog, so the key closes whichever is open and changes nothing for a closed one.
     document.addEventListener('keydown', (event) => {
         if (event.key !== 'Escape') return;
-        closeModal();
-        closeEditModal();
-        closeMoreModal();
+        for (const id of IDS) closers.get(id)?.();
     });
 
-    return Object.freeze({ IDS, show, hide, isOpen, openDialog });
+    return Object.freeze({ IDS, register, whenAdded, added, show, hide, isOpen, openDialog });
 })();

@@ -58,8 +58,20 @@ const EditConflicts = (() => {
             onToggle: (signature) => toggleIgnore(signature),
             onReset: () => resetIgnored(),
             keyMore: (group) => group.sharedDays.join(''),
-            extend: (card, group) => FreeRoomsView.attach(card, group, { list: () => PageState.editedCourses, movable: true }),
+            extend: (card, group) => FreeRoomsView.attach(card, group, {
+                list: () => PageState.editedCourses, move: (course) => Editor.openCourse(course),
+            }),
             tail: instructorEntries,
+        });
+    }
+
+    // The list follows the working list as the editor changes it, and its own ignore lists.
+    PageState.subscribe('workingList', ({ reason }) => {
+        if (reason === 'edit') display();
+    });
+    for (const topic of ['ignored', 'revealed']) {
+        PageState.subscribe(topic, (list) => {
+            if (list === 'edit' || list === 'editInstructor') display();
         });
     }
 

@@ -15,7 +15,6 @@ const EditMode = (() => {
         selection: () => PageState.editSelectedInstructors,
         setSelection: (selection) => PageState.setEditInstructorSelection(selection),
         topic: 'editInstructorSelection',
-        onToggle: (name) => toggleEditInstructorSelection(name),
         inlineDisplay: true,
     });
 
@@ -23,7 +22,7 @@ const EditMode = (() => {
         prefix: 'edit',
         records: () => PageState.editedCourses,
         chosen: () => PageState.editDatesFilter,
-        choose: (value) => setEditDatesFilter(value),
+        choose: (value) => PageState.setEditDatesFilter(value),
         topic: 'editDatesFilter',
         inlineDisplay: true,
     });
@@ -56,7 +55,7 @@ const EditMode = (() => {
         const addRow = (value, caption) => {
             const row = buildElement('div', { className: 'instructor-checkbox-item', attrs: { role: 'button', tabindex: '0' } },
                 buildElement('label', { className: 'menu-item-label', text: caption }));
-            row.addEventListener('click', () => setEditRoomFilter(value));
+            row.addEventListener('click', () => PageState.setEditRoomFilter(value));
             fragment.appendChild(row);
         };
         addRow('all', 'All Rooms');
@@ -102,10 +101,35 @@ const EditMode = (() => {
         columnPrefix: 'edit-',
         hourLines: false,
         renderBlock: (...args) => renderEditCourseBlock(...args),
-        open: (course) => openEditCourseModal(course),
-        blockMarks: (course) => [isEditedCourse(course), ChangesView.blockMark(course, 'edit')],
+        open: (course) => Editor.openCourse(course),
+        blockMarks: (course) => [isEditedCourse(course), changeMark(course)],
         moreMarks: (hidden) => (hidden.some(isEditedCourse) ? ['edited'] : []),
     });
+
+    const changeMark = (course) => PageState.changeMark(course, 'edit');
+
+    PageState.subscribe('changes', () => grid.remarkChanges(changeMark));
+    PageState.subscribe('workingList', ({ reason }) => {
+        if (PageState.showChangeMarks) grid.remarkChanges(changeMark);
+        // The editor's changes redraw the tab's menus and calendar (the menus first: a new instructor's
+        // colour exists before the calendar draws the block), and the change count.
+        if (reason !== 'edit') return;
+        updateEditCount();
+        populateEditInstructorFilter();
+        populateEditRoomDropdown();
+        datesMenu.populate();
+        renderEditCalendar();
+    });
+
+    // The status line and the calendar follow the edit filters.
+    function applyFilters() {
+        updateFilterStatus();
+        renderEditCalendar();
+    }
+
+    for (const topic of ['editInstructorSelection', 'editRoomFilter', 'editLevelFilter', 'editDatesFilter']) {
+        PageState.subscribe(topic, () => applyFilters());
+    }
 
     // Whether a course's block in the edit calendar carries the modified mark.
     function isEditedCourse(course) {
@@ -161,7 +185,7 @@ const EditMode = (() => {
         // Marked as it is now: every change to the marks redraws the edit calendar.
         const edited = isEditedCourse(course);
         if (edited) block.classList.add('edited');
-        ChangesView.markBlock(block, course, 'edit');
+        WeekGrid.markChange(block, changeMark(course));
         PartOfTerm.markBlock(block, course);
         WeekGrid.appendCourseBlock(fragment, block, course, () => editBlockTooltip(course, edited));
     }
@@ -186,9 +210,14 @@ const EditMode = (() => {
         setEditRoomFilter: (room) => PageState.setEditRoomFilter(room),
         setEditLevelFilter: (level) => PageState.setEditLevelFilter(level),
         updateFilterStatus,
+        applyFilters,
         renderEditCalendar,
         drawCalendarAhead,
-        placeCalendarAhead: () => grid.placeAside(),
+        placeCalendarAhead: () => {
+            grid.placeAside();
+            // Marks that changed while the calendar waited off the document.
+            grid.remarkChanges(changeMark);
+        },
         discardCalendarAhead: () => grid.discardAside(),
         renderEditCourseBlock,
         updateEditCount,

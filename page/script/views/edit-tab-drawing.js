@@ -8,17 +8,17 @@ const EditTabDrawing = (() => {
     // reads as the markup has it ("Loading conflicts...").
     const conflictsAhead = document.createElement('div');
 
-    // The steps in order, by the page's names. `ahead` are the parts a step is drawn ahead in (by default
+    // The steps in order. `ahead` are the parts a step is drawn ahead in (by default
     // the step itself; the calendar a day column at a time, off the document), and `place` what the tab's
     // first showing then does (by default nothing more).
     const STEPS = Object.freeze([
-        { run: () => populateTimePickers() },
-        { run: () => populateInstructorDatalist() },
-        { run: () => populateEditInstructorFilter() },
-        { run: () => populateEditRoomDropdown() },
-        { run: () => populateEditDatesDropdown() },
+        { run: () => Editor.populatePickers() },
+        { run: () => Editor.populateSuggestions() },
+        { run: () => EditMode.populateEditInstructorFilter() },
+        { run: () => EditMode.populateEditRoomDropdown() },
+        { run: () => EditMode.populateEditDatesDropdown() },
         {
-            run: () => renderEditCalendar(),
+            run: () => EditMode.renderEditCalendar(),
             ahead: Clock.DAY_IDS.map((day) => () => EditMode.drawCalendarAhead([day])),
             place: () => EditMode.placeCalendarAhead(),
         },
@@ -28,11 +28,11 @@ const EditTabDrawing = (() => {
             place: () => TeachingLoadView.placeEditAhead(),
         },
         {
-            run: () => displayEditModeConflicts(),
+            run: () => EditConflicts.display(),
             ahead: [() => EditConflicts.display(conflictsAhead)],
             place: () => LongList.move(conflictsAhead, document.getElementById('editConflictsContent')),
         },
-        { run: () => updateEditCount() },
+        { run: () => EditMode.updateEditCount() },
     ].map((step) => ({ ahead: [step.run], place: () => {}, ...step })));
 
     // What the tab shows besides the working list: the edit filters and the ignore lists.
@@ -54,8 +54,6 @@ const EditTabDrawing = (() => {
             if (current) step.place();
             else step.run();
         }
-        // Marks that changed while the calendar waited (see ChangesView) are brought up to date.
-        if (current) ChangesView.remarkGrids();
     }
 
     function discardAhead() {
@@ -64,6 +62,15 @@ const EditTabDrawing = (() => {
         LongList.cancel(conflictsAhead);
         conflictsAhead.replaceChildren();
     }
+
+    Tabs.register(TAB, draw);
+
+    // The tab keeps up with the editor's changes on its own (EditMode, EditConflicts), so it stays drawn; a
+    // restored list is drawn at once when the tab shows.
+    PageState.subscribe('workingList', ({ reason }) => {
+        if (reason === 'restore' && PageState.activeTab === TAB) draw();
+        if (reason === 'edit' || (reason === 'restore' && PageState.activeTab === TAB)) Tabs.keepDrawn(TAB);
+    });
 
     function* ahead() {
         const list = PageState.editedCourses;

@@ -81,6 +81,8 @@ const Editor = (() => {
         Dialogs.show('editModal');
     }
 
+    Dialogs.register('editModal', close);
+
     function close() {
         Dialogs.hide('editModal');
         field('daysError').style.display = 'none';
@@ -134,20 +136,20 @@ const Editor = (() => {
         const clashesBefore = index >= 0 ? ClashWarnings.listClashes(list, list[index]) : new Map();
         PageState.saveCourse(index, record, originalCRN);
 
-        populateInstructorDatalist();
-        closeEditModal();
-        showToast('✅ Course saved successfully!', 'success');
+        populateSuggestions();
+        close();
+        Toast.show('✅ Course saved successfully!', 'success');
         // The save stands; the warning, shown last so that it lies on top, names what it brought.
         const warning = ClashWarnings.newClashWarning(clashesBefore,
             ClashWarnings.listClashes(PageState.editedCourses, record));
-        if (warning) showToast(warning, 'error');
+        if (warning) Toast.show(warning, 'error');
     }
 
     function remove() {
         if (!confirm('Are you sure you want to delete this course? This cannot be undone.')) return;
         if (!PageState.deleteCourse(field('editCRNInput').value)) return;
-        closeEditModal();
-        showToast('🗑️ Course deleted', 'info');
+        close();
+        Toast.show('🗑️ Course deleted', 'info');
     }
 
     function duplicate() {
@@ -155,8 +157,8 @@ const Editor = (() => {
         const source = PageState.editedCourses.find((course) => course.crn === crn);
         if (!source) return;
         PageState.addCourse(Records.duplicateRecord(source, PageState.editedCourses));
-        closeEditModal();
-        showToast('📋 Course duplicated successfully!', 'success');
+        close();
+        Toast.show('📋 Course duplicated successfully!', 'success');
     }
 
     return Object.freeze({ populatePickers, populateSuggestions, openAdd, openCourse, close, save, remove, duplicate });

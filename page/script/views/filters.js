@@ -14,14 +14,13 @@ const Filters = (() => {
         selection: () => PageState.selectedInstructors,
         setSelection: (selection) => PageState.setInstructorSelection(selection),
         topic: 'instructorSelection',
-        onToggle: (name) => toggleInstructorSelection(name),
     });
 
     const datesMenu = DatesMenu.create({
         prefix: '',
         records: () => courses,
         chosen: () => PageState.datesFilter,
-        choose: (value) => setDatesFilter(value),
+        choose: (value) => PageState.setDatesFilter(value),
         topic: 'datesFilter',
     });
 
@@ -31,6 +30,27 @@ const Filters = (() => {
     });
 
     PageState.subscribe('selectedDay', () => showDays(PageState.selectedDay));
+
+    // What redraws with the main grid besides its status text and legend (the class list while shown).
+    const appliedListeners = [];
+
+    function whenApplied(listener) {
+        appliedListeners.push(listener);
+    }
+
+    // The main grid drawn for the filters as they are, its status text, its legend, and what follows them.
+    function apply() {
+        MainGrid.draw(mainGridCourses());
+        updateFilterStatus();
+        updateInstructorLegend();
+        for (const listener of appliedListeners) listener();
+    }
+
+    for (const topic of ['instructorSelection', 'levelFilter', 'datesFilter']) PageState.subscribe(topic, () => apply());
+    // Ignoring a room or instructor conflict changes the blocks' marks.
+    PageState.subscribe('ignored', (list) => {
+        if (list === 'room' || list === 'instructor') apply();
+    });
 
     // The records the main grid draws: those passing the instructor, level and dates filters, in data order.
     function mainGridCourses() {
@@ -108,6 +128,8 @@ const Filters = (() => {
         toggleDatesDropdown: () => datesMenu.toggleMenu(),
         setDatesFilter: (dates) => PageState.setDatesFilter(dates),
         mainGridCourses,
+        apply,
+        whenApplied,
         updateFilterStatus,
         updateInstructorLegend,
         filterDay,

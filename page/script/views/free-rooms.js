@@ -27,17 +27,18 @@ const FreeRoomsView = (() => {
     const openEditPanels = new Map();
 
     // Adds the button to a room-conflict card; its panel is made on the first opening. `list()` gives
-    // the records the rooms are looked for in; `movable` adds "Move here" (edit mode).
-    function attach(card, group, { list, movable }) {
+    // the records the rooms are looked for in; `move(course)`, when given, adds "Move here" (edit mode), which
+    // opens the course in the editor that way.
+    function attach(card, group, { list, move = null }) {
         let panel = null;
         const button = Dom.button('free-rooms-btn', '🔎 Free rooms', () => {
             if (!panel) card.append(panel = buildElement('div', { className: 'free-rooms', attrs: { hidden: '' } }));
-            toggle(button, panel, group, list, movable);
+            toggle(button, panel, group, list, move);
         }, { 'aria-expanded': 'false' });
         card.append(buildElement('div', { className: 'free-rooms-bar' }, button));
     }
 
-    function toggle(button, panel, group, list, movable) {
+    function toggle(button, panel, group, list, move) {
         const open = panel.hidden;
         panel.hidden = !open;
         button.setAttribute('aria-expanded', String(open));
@@ -46,18 +47,18 @@ const FreeRoomsView = (() => {
             openEditPanels.delete(panel);
             return;
         }
-        const draw = () => fillPanel(panel, group.courses, list(), movable);
+        const draw = () => fillPanel(panel, group.courses, list(), move);
         draw();
-        if (movable) openEditPanels.set(panel, draw);
+        if (move) openEditPanels.set(panel, draw);
     }
 
-    function fillPanel(panel, members, records, movable) {
+    function fillPanel(panel, members, records, move) {
         panel.replaceChildren(
             buildElement('p', { className: 'free-rooms-note', text: ROOMS_NOTE }),
-            ...members.map((course) => courseList(course, records, movable)));
+            ...members.map((course) => courseList(course, records, move)));
     }
 
-    function courseList(course, records, movable) {
+    function courseList(course, records, move) {
         const time = course.time || {};
         const heading = buildElement('div', { className: 'free-rooms-course' },
             buildElement('strong', { text: `${textOf(course.course_number)} - ${textOf(course.title)}` }),
@@ -71,7 +72,7 @@ const FreeRoomsView = (() => {
         } else {
             body = roomGroups(rooms, (room) => [
                 buildElement('span', { className: 'free-room-name', text: roomText(room) }),
-                movable && Dom.button('free-room-move', 'Move here', () => moveHere(course, room),
+                move && Dom.button('free-room-move', 'Move here', () => moveHere(move, course, room),
                     { 'aria-label': `Move ${textOf(course.course_number)} (CRN ${textOf(course.crn)}) to ${roomText(room)}` }),
             ]);
         }
@@ -79,8 +80,8 @@ const FreeRoomsView = (() => {
     }
 
     // Opens the editor for the course with the room filled in; nothing is saved until the user saves.
-    function moveHere(course, room) {
-        openEditCourseModal(course);
+    function moveHere(open, course, room) {
+        open(course);
         document.getElementById('editBuilding').value = room.building;
         document.getElementById('editRoom').value = room.room;
         refreshEditor();

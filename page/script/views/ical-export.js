@@ -4,16 +4,16 @@ const ICalendarExport = (() => {
         const { text, events, leftOut } = ICalendar.buildICalendar(list, { ...options, title: document.title });
         const skipped = leftOut.days + leftOut.times + leftOut.dates;
         if (events === 0) {
-            showToast(skipped > 0 ? `📅 Nothing to export: ${ICalendar.icsLeftOutText(leftOut)}` : '📅 No courses to export', 'error');
+            Toast.show(skipped > 0 ? `📅 Nothing to export: ${ICalendar.icsLeftOutText(leftOut)}` : '📅 No courses to export', 'error');
             return;
         }
-        const name = ICalendar.icsFileName(document.title, ExportFiles.exportFileDate());
-        downloadFile(text, name, 'text/calendar;charset=utf-8');
+        const name = ICalendar.icsFileName(document.title, Downloads.fileDate());
+        Downloads.file(text, name, 'text/calendar;charset=utf-8');
         const exported = `📅 Exported ${events} ${Texts.plural(events, 'course')} to ${name}`;
         if (skipped > 0) {
-            showToast(`${exported}; ${ICalendar.icsLeftOutText(leftOut)}`, 'info');
+            Toast.show(`${exported}; ${ICalendar.icsLeftOutText(leftOut)}`, 'info');
         } else {
-            showToast(exported, 'success');
+            Toast.show(exported, 'success');
         }
     }
 

@@ -100,6 +100,23 @@ const InstructorConflictReport = (() => {
         LongList.render(section, { head, entries: cards });
     }
 
+    // The Room Conflicts tab: this section stands under the room report and is drawn with it.
+    function displayTab() {
+        display();
+        RoomConflictReport.display();
+    }
+
+    Tabs.register('room-conflicts', displayTab);
+
+    // An ignore list's change (or its ignored cards revealed) redraws its lists; the room report's redraws
+    // the whole tab, as its loader does.
+    for (const topic of ['ignored', 'revealed']) {
+        PageState.subscribe(topic, (list) => {
+            if (list === 'room') displayTab();
+            else if (list === 'instructor') display();
+        });
+    }
+
     function toggleIgnore(signature) {
         PageState.toggleIgnoredConflict('instructor', signature);
     }
@@ -107,8 +124,10 @@ const InstructorConflictReport = (() => {
     function resetIgnored() {
         if (!confirm(RESET_QUESTION)) return;
         PageState.resetIgnoredConflicts('instructor');
-        showToast('↶ All ignored instructor conflicts have been reset', 'info');
+        Toast.show('↶ All ignored instructor conflicts have been reset', 'info');
     }
 
-    return Object.freeze({ detectInstructorConflicts, refreshMarks, isMarked, entries, display, toggleIgnore, resetIgnored });
+    return Object.freeze({
+        detectInstructorConflicts, refreshMarks, isMarked, entries, display, displayTab, toggleIgnore, resetIgnored,
+    });
 })();

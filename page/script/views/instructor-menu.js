@@ -8,9 +8,8 @@ const InstructorMenu = (() => {
     // One menu over its own elements (the ids its `prefix` picks: instructorDropdown and its button,
     // instructorList, instructorBtnText), listing the names `names` gives. `selection`/`setSelection`
     // read and change the selection in the page state (empty means every instructor), whose `topic`
-    // the menu follows; `onToggle(name)` is what a box's change calls, the page's name for `toggle`;
-    // `inlineDisplay` picks how the menu opens (see Menu).
-    function create({ prefix, names, selection, setSelection, topic, onToggle, inlineDisplay = false }) {
+    // the menu follows; `inlineDisplay` picks how the menu opens (see Menu).
+    function create({ prefix, names, selection, setSelection, topic, inlineDisplay = false }) {
         const listId = idOf(prefix, 'instructorList');
         const captionId = idOf(prefix, 'instructorBtnText');
         const menuId = idOf(prefix, 'instructorDropdown');
@@ -34,7 +33,7 @@ const InstructorMenu = (() => {
                 const items = document.createDocumentFragment();
                 for (const name of names()) {
                     if (beforeItem) beforeItem(name);
-                    items.appendChild(checkboxItem(name, idPrefix, selection(), onToggle));
+                    items.appendChild(checkboxItem(name, idPrefix, selection(), (toggled) => menu.toggle(toggled)));
                 }
                 document.getElementById(listId).replaceChildren(items);
             },

@@ -1,7 +1,9 @@
-// Unsaved edits survive a closed tab: the working list kept in localStorage per calendar, the restore banner, and the leave-page question.
+// Unsaved edits survive a closed tab: the working list kept in storage per calendar, the restore banner, and the leave-page question.
 const KeptEdits = (() => {
     const { buildElement } = Dom;
     const FAILED_MESSAGE = 'Unsaved changes could not be kept in this browser';
+    // How the console notes name the kept list.
+    const WHAT = 'The kept working list';
     const MONTHS = ['Jan', 'Feb', 'Mar', 'Apr', 'May', 'Jun', 'Jul', 'Aug', 'Sep', 'Oct', 'Nov', 'Dec'];
 
     // The kept working list belongs to this calendar only: its key carries a hash of the page's own data.
@@ -31,23 +33,14 @@ const KeptEdits = (() => {
             return true;
         }
         const kept = keptText(new Date().toISOString(), changed, list);
-        try {
-            window.localStorage.setItem(storageKey, kept);
-            return true;
-        } catch {
-            try {
-                window.localStorage.removeItem(storageKey);
-                window.localStorage.setItem(storageKey, kept);
-                return true;
-            } catch (error) {
-                console.warn('The working list could not be kept in storage:', error);
-                if (!failureShown) {
-                    failureShown = true;
-                    showToast(FAILED_MESSAGE, 'error');
-                }
-                return false;
-            }
+        if (Stored.write(storageKey, kept, WHAT, { quietly: true })) return true;
+        Stored.remove(storageKey, WHAT);
+        if (Stored.write(storageKey, kept, WHAT)) return true;
+        if (!failureShown) {
+            failureShown = true;
+            Toast.show(FAILED_MESSAGE, 'error');
         }
+        return false;
     }
 
     // { savedAt, count, changedCRNs, items } as JSON, the items as KeptList writes them.
@@ -57,24 +50,14 @@ const KeptEdits = (() => {
     }
 
     function forget() {
-        try {
-            window.localStorage.removeItem(storageKey);
-        } catch (error) {
-            console.warn('The kept working list could not be removed from storage:', error);
-        }
+        Stored.remove(storageKey, WHAT);
     }
 
     // The kept working list of this calendar as { savedAt, count, changedCRNs, courses }, or null when
     // there is none or it cannot be read; an unreadable entry is removed, since nothing can ever restore
     // it. Pages before the kept items wrote every record in full under "courses"; those still restore.
     function read() {
-        let text;
-        try {
-            text = window.localStorage.getItem(storageKey);
-        } catch (error) {
-            console.warn('The kept working list could not be read from storage:', error);
-            return null;
-        }
+        const text = Stored.read(storageKey, WHAT);
         if (text === null) return null;
         try {
             const kept = JSON.parse(text);
@@ -126,7 +109,6 @@ const KeptEdits = (() => {
     function restore(kept) {
         PageState.replaceWorkingList(kept.courses, new Set(kept.changedCRNs), { reason: 'restore' });
         removeBanner();
-        if (PageState.activeTab === 'edit-schedule') initializeEditMode();
     }
 
     function discard() {

@@ -25,7 +25,7 @@ const KeyboardUse = (() => {
         event.preventDefault();
         const next = tabs[(moves[event.key] + tabs.length) % tabs.length];
         next.focus();
-        switchTab(next.dataset.tab);
+        Tabs.switchTo(next.dataset.tab);
     }
 
     // ---- Menus and dialogs follow their visibility ----
@@ -126,6 +126,7 @@ const KeyboardUse = (() => {
 
     document.querySelector('.tabs-container')?.addEventListener('keydown', handleTabListKey);
     watchMenusAndDialogs();
+    Dialogs.whenAdded(watchDialog);
 
     return Object.freeze({ watchDialog });
 })();

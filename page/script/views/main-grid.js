@@ -10,7 +10,7 @@ const MainGrid = (() => {
         renderBlock: (...args) => renderCourseBlock(...args),
         open: (course) => showModal(course),
         blockMarks: (course) => [RoomConflictReport.isMarked(course), InstructorConflictReport.isMarked(course),
-            ChangesView.blockMark(course, 'main')],
+            changeMark(course)],
         // A "+N more" block carries the marks of any course it stands for.
         moreMarks: (hidden) => [
             hidden.some(RoomConflictReport.isMarked) && 'conflict-indicator',
@@ -18,6 +18,14 @@ const MainGrid = (() => {
         ].filter(Boolean),
         // The page's own records never change, so a block's record needs no key of its own.
         recordKey: () => '',
+    });
+
+    const changeMark = (course) => PageState.changeMark(course, 'main');
+
+    // The marks follow the comparison in place; a block's mark follows the working-list record it matches.
+    PageState.subscribe('changes', () => grid.remarkChanges(changeMark));
+    PageState.subscribe('workingList', () => {
+        if (PageState.showChangeMarks) grid.remarkChanges(changeMark);
     });
 
     // The hours follow the page's own courses, which never change, so filtering keeps them.
@@ -60,7 +68,7 @@ const MainGrid = (() => {
         const block = WeekGrid.courseBlockElement(course, topPosition, height, column, widthPercent, span);
         if (RoomConflictReport.isMarked(course)) block.classList.add('conflict-indicator');
         if (InstructorConflictReport.isMarked(course)) block.classList.add('instructor-conflict-indicator');
-        ChangesView.markBlock(block, course, 'main');
+        WeekGrid.markChange(block, changeMark(course));
         PartOfTerm.markBlock(block, course);
         WeekGrid.appendCourseBlock(fragment, block, course, () => mainBlockTooltip(course));
     }
@@ -92,6 +100,8 @@ const MainGrid = (() => {
     function closeModal() {
         Dialogs.hide('modal');
     }
+
+    Dialogs.register('modal', closeModal);
 
     return Object.freeze({
         createTimeSlots, renderCourses, draw, clear, renderCourseBlock, showModal, closeModal,

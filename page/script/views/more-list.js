@@ -33,13 +33,15 @@ const MoreList = (() => {
                     buildElement('span', { className: 'more-row-time', text: times }),
                     buildElement('span', { className: 'more-row-room', text: room }));
                 row.addEventListener('click', () => {
-                    closeMoreModal();
+                    close();
                     open(course);
                 });
                 return buildElement('div', { attrs: { role: 'listitem' } }, row);
             },
         };
     }
+
+    Dialogs.register('moreModal', close);
 
     // Closing empties the list: its rows have no use until the next block is opened.
     function close() {
@@ -58,7 +60,7 @@ const MoreList = (() => {
             const template = document.getElementById('moreModalTemplate');
             template.after(template.content.cloneNode(true));
             element = document.getElementById('moreModal');
-            KeyboardUse.watchDialog(element);
+            Dialogs.added(element);
         }
         return element;
     }

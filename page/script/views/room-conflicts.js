@@ -90,7 +90,7 @@ const RoomConflictReport = (() => {
             note: () => 'These courses are scheduled in the same room at overlapping times:',
             onToggle: (signature, index) => toggleIgnoreConflict(signature, index),
             onReset: () => resetIgnoredConflicts(),
-            extend: (card, group) => FreeRoomsView.attach(card, group, { list: () => courses, movable: false }),
+            extend: (card, group) => FreeRoomsView.attach(card, group, { list: () => courses }),
         });
     }
 
@@ -106,7 +106,7 @@ const RoomConflictReport = (() => {
     function resetIgnoredConflicts() {
         if (!confirm(RESET_QUESTION)) return;
         PageState.resetIgnoredConflicts('room');
-        showToast('↶ All ignored conflicts have been reset', 'info');
+        Toast.show('↶ All ignored conflicts have been reset', 'info');
     }
 
     return Object.freeze({

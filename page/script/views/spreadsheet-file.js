@@ -6,9 +6,9 @@ const SpreadsheetFile = (() => {
     }
 
     function exportScheduleSpreadsheet() {
-        const name = Workbook.spreadsheetFileName(document.title, ExportFiles.exportFileDate());
-        downloadFile(Workbook.buildScheduleWorkbook(editedCourses), name, Workbook.SPREADSHEET_MIME);
-        showToast('📊 Exported: ' + name, 'success');
+        const name = Workbook.spreadsheetFileName(document.title, Downloads.fileDate());
+        Downloads.file(Workbook.buildScheduleWorkbook(PageState.editedCourses), name, Workbook.SPREADSHEET_MIME);
+        Toast.show('📊 Exported: ' + name, 'success');
     }
 
     function handleSpreadsheetImport(event) {
@@ -20,7 +20,7 @@ const SpreadsheetFile = (() => {
         // Cleared at once, so that choosing the same file again starts a new import.
         input.value = '';
         if (file.size > CsvFile.MAX_IMPORT_BYTES) {
-            showToast('❌ The spreadsheet is larger than 2 MB; nothing was imported', 'error');
+            Toast.show('❌ The spreadsheet is larger than 2 MB; nothing was imported', 'error');
             return;
         }
         file.arrayBuffer().then(
@@ -38,11 +38,11 @@ const SpreadsheetFile = (() => {
             if (!known) {
                 console.error('Spreadsheet import failed:', error);
             }
-            showToast(known ? error.message : '❌ The spreadsheet cannot be read', 'error');
+            Toast.show(known ? error.message : '❌ The spreadsheet cannot be read', 'error');
             return;
         }
         if (rows.length === 0) {
-            showToast('❌ CSV file is empty', 'error');
+            Toast.show('❌ CSV file is empty', 'error');
             return;
         }
         const notes = [];

@@ -56,9 +56,25 @@ const Tabs = (() => {
         return drawnAt.get(tabName) === revisionsOf(tabName);
     }
 
+    // Tab -> what draws its content; each view that owns a tab registers its own.
+    const loaders = new Map();
+
+    function register(tabName, loader) {
+        loaders.set(tabName, loader);
+    }
+
+    // Opens a tab and draws its content as load() decides: a tab's loader runs when the tab is first chosen,
+    // again once the state it shows has changed, and whenever the open tab is chosen again.
+    function switchTo(tabName) {
+        const again = PageState.activeTab === tabName;
+        show(tabName);
+        const loader = loaders.get(tabName);
+        if (loader) load(tabName, loader, again);
+    }
+
     function buttons() {
         return [...document.querySelectorAll('.tabs-container .tab-btn')];
     }
 
-    return Object.freeze({ show, load, keepDrawn, revisionsOf, isDrawn, buttons });
+    return Object.freeze({ register, switchTo, show, load, keepDrawn, revisionsOf, isDrawn, buttons });
 })();

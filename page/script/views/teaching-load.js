@@ -6,22 +6,10 @@ const TeachingLoadView = (() => {
     const ARIA_SORT = { ascending: 'ascending', descending: 'descending' };
 
     // Storage may be unavailable (a locked-down browser); the order then lasts as long as the page.
-    function readSort() {
-        try {
-            return TeachingLoad.readStoredSort(localStorage.getItem(SORT_KEY));
-        } catch {
-            return { ...TeachingLoad.DEFAULT_SORT };
-        }
-    }
-
-    let sort = readSort();
+    let sort = TeachingLoad.readStoredSort(Stored.read(SORT_KEY, 'Teaching load: the sort order'));
 
     function storeSort() {
-        try {
-            localStorage.setItem(SORT_KEY, TeachingLoad.storedSortText(sort));
-        } catch (error) {
-            console.warn('Teaching load: the sort order could not be stored:', error);
-        }
+        Stored.write(SORT_KEY, TeachingLoad.storedSortText(sort), 'Teaching load: the sort order');
     }
 
     // The courses each table counts: those of the instructors its filter shows, like the class list.
@@ -167,9 +155,9 @@ const TeachingLoadView = (() => {
     // The Class List tab's table as it stands (filter and order) and its total, as a CSV file.
     function exportLoad() {
         const { rows, total } = loadOf(TABLES[0]);
-        const name = `teaching_load_${ExportFiles.exportFileDate()}.csv`;
-        downloadFile(TeachingLoad.loadCsv(rows, total), name, 'text/csv');
-        showToast(`📤 Exported ${name}`, 'success');
+        const name = `teaching_load_${Downloads.fileDate()}.csv`;
+        Downloads.file(TeachingLoad.loadCsv(rows, total), name, 'text/csv');
+        Toast.show(`📤 Exported ${name}`, 'success');
     }
 
     return Object.freeze({ renderMain, renderEdit, buildEditAhead, placeEditAhead, discardEditAhead, loadLineElement, exportLoad });

@@ -154,6 +154,18 @@ const WeekGrid = (() => {
             discardAside() {
                 aside = null;
             },
+            // Brings the change marks of the blocks in place to `markOf(course)` (see markChange): a change of
+            // the working list, the setting or what it is compared with touches the few blocks whose mark
+            // changed instead of drawing thousands again. A block keeps the key it was drawn with, so the next
+            // drawing builds any block whose mark has changed since anew, as for any other change of its marks.
+            remarkChanges(markOf) {
+                for (const day of Clock.DAY_IDS) {
+                    for (const block of column(day)?.children ?? []) {
+                        const course = courseOf(block);
+                        if (course) markChange(block, markOf(course));
+                    }
+                }
+            },
         };
         return grid;
     }
@@ -421,6 +433,19 @@ const WeekGrid = (() => {
             + `width: calc(${span * widthPercent}% - 4px); background: ${PageState.instructorColor(course.instructor)};`;
     }
 
+    // A block's change mark: null, or { kind, description } (see PageState.changeMark), shown as a class and
+    // given to screen readers as the block's description.
+    function markChange(block, mark) {
+        const description = mark ? mark.description : null;
+        if (block.getAttribute('aria-description') === description) return;
+        block.classList.remove('diff-added', 'diff-changed');
+        block.removeAttribute('aria-description');
+        if (mark) {
+            block.classList.add(`diff-${mark.kind}`);
+            block.setAttribute('aria-description', description);
+        }
+    }
+
     // The record a block of either grid stands for, or undefined for anything else ("+N more" blocks too).
     function courseOf(element) {
         const course = blockRecords.get(element)?.course;
@@ -433,7 +458,8 @@ const WeekGrid = (() => {
     }
 
     return Object.freeze({
-        create: createWeekGrid, hoursFor: weekGridHours, courseBlockElement, appendCourseBlock, tooltipElement, courseOf,
+        create: createWeekGrid, hoursFor: weekGridHours, courseBlockElement, appendCourseBlock, tooltipElement, markChange,
+        courseOf,
         hiddenCoursesOf,
     });
 })();
