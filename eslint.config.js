@@ -1,5 +1,5 @@
-// ESLint settings for the calendar page's script (page/script), the browser tests (tests/page) and
-// the Node tests of its model layer (tests/model).
+// ESLint settings for the calendar page's script (page/script), the browser tests (tests/page), the Node
+// tests of its model layer (tests/model) and the tools' tests and checks (tests/tools, scripts).
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -11,8 +11,9 @@ const root = path.dirname(fileURLToPath(import.meta.url));
 const scriptFolder = 'page/script';
 
 // The page's script files are joined into one classic script, so every top-level name of one file is
-// a global of the others, and the markup's inline handlers call functions by name. The names are read
-// from the files themselves, so a new file or function needs no change here.
+// a global of the others. Each file names those it uses in /* global */ comments at its top, which ESLint
+// reads (a name used but not named is an error; scripts/check-page-layers.mjs holds the layers to them).
+// The browser tests' callbacks run in the page, so they see every top-level name, read from the files.
 function topLevelNames(source) {
   const names = new Map();
   const collector = {
@@ -46,7 +47,6 @@ const scriptFiles = readFileSync(path.join(root, scriptFolder, 'ORDER'), 'utf8')
 // The model layer is pure: no DOM, no browser, and only other model modules to lean on. Node loads
 // its files with require, so they may also name `module` and `require`.
 const modelFolder = 'model/';
-const isModel = (file) => file.startsWith(modelFolder);
 const namesByFile = new Map(
   scriptFiles.map((name) => [name, topLevelNames(readFileSync(path.join(root, scriptFolder, name), 'utf8'))]),
 );
@@ -66,8 +66,8 @@ const elementIds = Object.fromEntries(
     .map(([, id]) => [id, 'readonly']),
 );
 
-// The state readable by name (window accessors that names.js defines over the state module): read-only
-// to the page's files; tests may assign those with a setter, as the page's console may.
+// The state readable by name (window accessors that names.js defines over the state module), which tests
+// may assign where there is a setter, as the page's console may.
 const namesFile = 'names.js';
 const stateNames = new Map();
 if (scriptFiles.includes(namesFile)) {
@@ -83,26 +83,6 @@ const allPageNames = {
   ...Object.fromEntries([...namesByFile.values()].flatMap((names) => [...names])),
   ...Object.fromEntries(stateNames),
 };
-
-// Each file sees the names of the other files as globals, so declaring a name twice across files (an
-// error once they are joined) is reported as a redeclaration. They are all read-only there: a file
-// assigning another file's top-level name is an error (no-global-assign), so shared values change only
-// through the state module's named changes. Outside the model, files also see the state by name.
-const pageScriptConfigs = scriptFiles.map((file) => {
-  const others = {};
-  for (const [name, names] of namesByFile) {
-    if (name !== file && (isModel(name) || !isModel(file))) {
-      for (const global of names.keys()) others[global] = 'readonly';
-    }
-  }
-  if (!isModel(file)) {
-    for (const name of stateNames.keys()) others[name] = 'readonly';
-  }
-  return {
-    files: [`${scriptFolder}/${file}`],
-    languageOptions: { globals: others },
-  };
-});
 
 export default [
   js.configs.recommended,
@@ -131,7 +111,6 @@ export default [
       'no-unused-vars': ['error', { vars: 'local' }],
     },
   },
-  ...pageScriptConfigs,
   {
     files: ['tests/page/**/*.mjs'],
     languageOptions: {
@@ -142,7 +121,7 @@ export default [
     },
   },
   {
-    files: ['tests/model/**/*.mjs'],
+    files: ['tests/model/**/*.mjs', 'tests/tools/**/*.mjs', 'scripts/**/*.mjs'],
     languageOptions: { ecmaVersion: 'latest', sourceType: 'module', globals: { ...globals.node } },
   },
 ];

@@ -1,6 +1,10 @@
 // The page's names: the functions the markup's handlers and outside scripts call by name, and its state variables readable by name, each a one-line delegate to the module that owns it.
 // Nothing inside the page calls them: the modules call each other, so these names are the page's face to
 // the outside alone.
+/* global ChangesView, ClassList, Clock, CsvFile, Downloads, EditConflicts, EditMode, EditTabDrawing */
+/* global Editor, ExportFiles, Filters, ICalendarExport, InstructorConflictReport, Levels, MainGrid */
+/* global MoreList, PageState, RoomConflictReport, ScheduleCsv, SpreadsheetFile, Tabs, TeachingLoadView */
+/* global Toast */
 
 // ---- Shared state and helpers ----
 

@@ -1,4 +1,5 @@
 // Schedule changes: two course lists matched record by record, each matched pair compared field by field, the summary, the change list CSV, and the readers of a calendar page's data and of a course file.
+/* global Clock, ScheduleCsv, Texts */
 const ScheduleChanges = (() => {
     const { textOf } = typeof Texts === 'object' ? Texts : require('./text.js');
     const { readableMinutes } = typeof Clock === 'object' ? Clock : require('./clock.js');

@@ -1,4 +1,5 @@
 // The warning after a save: the room and instructor clashes of a working list, keyed so a saved record keeps its old ones, and the new ones named.
+/* global InstructorClashes, RoomClashes, Rooms, Texts */
 const ClashWarnings = (() => {
     const { textOf } = typeof Texts === 'object' ? Texts : require('./text.js');
     const { bucketCoursesByRoom, roomBucketOf, instructorPerson } = typeof Rooms === 'object' ? Rooms : require('./rooms.js');

@@ -1,4 +1,5 @@
 // Clock times and weekdays: clock text to minutes and back, a record's minutes, and the one weekday table every day map comes from.
+/* global Texts */
 const Clock = (() => {
     const { textOf, pad2 } = typeof Texts === 'object' ? Texts : require('./text.js');
 

@@ -1,4 +1,5 @@
 // Instructor colours: names to hues spread round the colour wheel, the lookup with its default, and light or dark text on a colour.
+/* global Texts */
 const Colors = (() => {
     const { textOf } = typeof Texts === 'object' ? Texts : require('./text.js');
 

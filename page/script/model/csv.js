@@ -1,4 +1,5 @@
 // Schedule CSV: the thirteen-column writer with its locale sort, quoting and formula guard, and the import's reading and row rules.
+/* global Clock, Records, Texts */
 const ScheduleCsv = (() => {
     const { textOf } = typeof Texts === 'object' ? Texts : require('./text.js');
     const { CLOCK_TIME_PATTERN, DAY_LETTERS } = typeof Clock === 'object' ? Clock : require('./clock.js');

@@ -1,4 +1,5 @@
 // Free rooms: the rooms a course list knows, and those no record occupies on any day of a meeting at an overlapping time.
+/* global Clock, Rooms, TermDates, Texts */
 const FreeRooms = (() => {
     const { textOf, compareCodeUnits } = typeof Texts === 'object' ? Texts : require('./text.js');
     const { CLOCK_TIME_PATTERN, timeToMinutes, courseMinutes, dayMask } =

@@ -1,4 +1,5 @@
 // iCalendar text: courses as weekly recurring events, their file name, and the count of courses left out by reason.
+/* global Clock, Rooms, Texts */
 const ICalendar = (() => {
     const { textOf, pad2, plural } = typeof Texts === 'object' ? Texts : require('./text.js');
     const { ICS_CODE_OF_LETTER, WEEKDAY_NUMBER_OF_LETTER, readableMinutes } = typeof Clock === 'object'

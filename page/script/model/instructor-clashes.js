@@ -1,4 +1,5 @@
 // Instructor conflicts: one person booked into two classes at once, grouped per person, with their signatures and the grid's marks.
+/* global BucketMemo, Clock, Rooms, TermDates, Texts */
 const InstructorClashes = (() => {
     const { textOf, compareCodeUnits } = typeof Texts === 'object' ? Texts : require('./text.js');
     const { DAY_LETTERS, courseMinutes, dayMask } = typeof Clock === 'object' ? Clock : require('./clock.js');

@@ -2,6 +2,7 @@
 // written as its place in the page's data, any other as its JSON text. A save at campus size then writes a
 // few kilobytes instead of every record again (also after an import, whose records are new objects equal
 // to the page's own), and the kept list stays far below the browser's storage quota.
+/* global BucketMemo */
 const KeptList = (() => {
     const { perObject } = typeof BucketMemo === 'object' ? BucketMemo : require('./bucket-memo.js');
 

@@ -1,4 +1,5 @@
 // Course levels: the level of a course number, the graduate line, and the level filters' test.
+/* global Texts */
 const Levels = (() => {
     const { textOf } = typeof Texts === 'object' ? Texts : require('./text.js');
 

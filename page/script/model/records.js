@@ -1,4 +1,5 @@
 // The course record model: copies, comparison, the instructors of a list, the record the editor saves, and a duplicate's CRN and section.
+/* global Texts */
 const Records = (() => {
     const { textOf, compareCodeUnits } = typeof Texts === 'object' ? Texts : require('./text.js');
 

@@ -1,4 +1,5 @@
 // Room conflicts: the clashing pairs of one room, the report's groups and the edit list's groups (two grouping rules over one pair finder), their signatures and the grid's marks.
+/* global BucketMemo, Clock, Rooms, TermDates, Texts */
 const RoomClashes = (() => {
     const { textOf, compareCodeUnits } = typeof Texts === 'object' ? Texts : require('./text.js');
     const { courseMinutes } = typeof Clock === 'object' ? Clock : require('./clock.js');

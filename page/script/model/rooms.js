@@ -1,4 +1,5 @@
 // Rooms and placeholders: room keys, display names, courses per room, the rules for a course without a room, and placeholder instructor names.
+/* global Texts */
 const Rooms = (() => {
     const { textOf } = typeof Texts === 'object' ? Texts : require('./text.js');
 

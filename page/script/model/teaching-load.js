@@ -1,4 +1,5 @@
 // Teaching load: each instructor's sections, credits and weekly hours, the total, the table's sort order and its CSV.
+/* global Clock, Rooms, ScheduleCsv, Texts */
 const TeachingLoad = (() => {
     const { textOf, compareCodeUnits } = typeof Texts === 'object' ? Texts : require('./text.js');
     const { DAY_LETTERS, CLOCK_TIME_PATTERN, courseMinutes, dayMask } = typeof Clock === 'object' ? Clock : require('./clock.js');

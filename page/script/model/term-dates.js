@@ -1,4 +1,5 @@
 // Term dates: a record's date range read from its dates text, whether two ranges share a day, the page's main range and the distinct ranges of a list.
+/* global Texts */
 const TermDates = (() => {
     const { textOf } = typeof Texts === 'object' ? Texts : require('./text.js');
 

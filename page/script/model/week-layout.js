@@ -1,4 +1,5 @@
 // The week grids' layout: meetings spread over the weekdays, clusters of overlapping meetings in columns, and the "+N more" places of a crowded cluster.
+/* global Clock, Texts */
 const WeekLayout = (() => {
     const { textOf } = typeof Texts === 'object' ? Texts : require('./text.js');
     const { DAY_IDS, DAY_ID_OF_LETTER, isDayLetter, courseMinutes } = typeof Clock === 'object' ? Clock : require('./clock.js');

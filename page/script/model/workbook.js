@@ -1,4 +1,5 @@
 // Schedule spreadsheet: the .xlsx workbook of a course list (text cells only) and the reading of a workbook's first sheet into rows and records.
+/* global Clock, ScheduleCsv, Texts, Zip */
 const Workbook = (() => {
     const { textOf, pad2 } = typeof Texts === 'object' ? Texts : require('./text.js');
     const { clockText } = typeof Clock === 'object' ? Clock : require('./clock.js');

@@ -1,4 +1,5 @@
 // The ignore list of one conflict list: the hidden signatures kept in storage under their own key, and whether the list shows its ignored cards.
+/* global Stored, Texts */
 const IgnoreList = (() => {
     // Storage may be switched off (the getter itself throws) or hold anything another page wrote;
     // whatever cannot be read as a JSON array of strings starts the page with an empty list and

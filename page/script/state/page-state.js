@@ -1,4 +1,5 @@
 // The one owner of the page's changing state: view filters, open tab, conflict groups, instructor colours, the working list with its edited CRNs, what the Changes tab compares it with, and the four ignore lists.
+/* global Colors, IgnoreList, Records, ScheduleChanges, Stored, TermDates, Texts */
 const PageState = (() => {
     const CHANGE_MARKS_KEY = 'showChangesOnCalendar';
     const SCRAPED_NAME = 'the scraped schedule';

@@ -1,4 +1,6 @@
 // The Changes tab: the page's own records or a chosen file compared with the working list (kept by the state, which also gives the grids their change marks), the added, removed and changed cards, and the change list download.
+/* global Clock, CsvFile, Dom, Downloads, LongList, PageState, ScheduleChanges, ScheduleCsv */
+/* global SpreadsheetFile, Tabs, Texts, Toast, Workbook */
 const ChangesView = (() => {
     const { textOf, plural } = Texts;
     const { buildElement } = Dom;

@@ -1,4 +1,5 @@
 // Class list: one card per shown instructor with that instructor's classes, in data order.
+/* global Clock, Dom, Filters, ICalendarExport, LongList, PageState, Records, Tabs, TeachingLoadView, Texts */
 const ClassList = (() => {
     const { textOf, plural } = Texts;
     const { buildElement } = Dom;

@@ -1,4 +1,5 @@
 // The pieces every conflict list is made of: the conflict card, the summary box, the controls for ignored cards, and the key a list patches its cards by.
+/* global Clock, Dom, LongList, PageState, Texts */
 const ConflictCard = (() => {
     const { textOf, plural } = Texts;
     const { buildElement } = Dom;

@@ -1,4 +1,5 @@
 // Schedule CSV files: the file input's import that replaces the working list after a confirmation.
+/* global PageState, ScheduleCsv, Tabs, Toast */
 const CsvFile = (() => {
     // A subject's whole schedule is a few hundred kilobytes. A far larger file is no schedule, and reading it
     // would hold the page for minutes, so it is treated like a file that cannot be read.

@@ -1,4 +1,5 @@
 // The dates menu both filter bars use: "All Dates", then one entry per distinct date range with its course count, and the caption.
+/* global Dom, Menu, PageState, TermDates */
 const DatesMenu = (() => {
     const ALL = 'all';
     const ALL_CAPTION = 'All Dates';

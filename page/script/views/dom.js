@@ -1,4 +1,5 @@
 // Element building for every view: elements with their text always set as text, and labelled detail lines.
+/* global Texts */
 const Dom = (() => {
     const { textOf } = Texts;
 

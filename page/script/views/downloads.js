@@ -1,4 +1,5 @@
 // Downloads: a file handed to the browser from text or bytes, and the date every proposed file name carries.
+/* global PageExport */
 const Downloads = (() => {
     function file(content, filename, mimeType) {
         const url = URL.createObjectURL(new Blob([content], { type: mimeType }));

@@ -1,4 +1,6 @@
 // Edit-mode conflict list: room clashes of the working list, split by shared days and overlap window, then its instructor clashes, each with its own ignore list.
+/* global Clock, ConflictCard, Dom, Editor, FreeRoomsView, InstructorClashes, InstructorConflictReport */
+/* global LongList, PageState, RoomClashes */
 const EditConflicts = (() => {
     const { buildElement } = Dom;
     const RESET_ROOM_QUESTION = 'Are you sure you want to reset all ignored conflicts? They will all be shown again.';

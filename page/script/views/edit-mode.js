@@ -1,4 +1,6 @@
 // Edit mode: the working list's own week calendar, its room, level, dates and instructor filters with their status line, and the change count.
+/* global Colors, DatesMenu, Dom, Editor, Filters, InstructorMenu, Levels, Menu, PageState, PartOfTerm */
+/* global Records, Rooms, Texts, WeekGrid */
 const EditMode = (() => {
     const { textOf, compareCodeUnits } = Texts;
     const { buildElement } = Dom;

@@ -1,4 +1,6 @@
 // The edit tab's drawing from the working list: all of it when the tab is shown, or drawn ahead in idle moments once the page's first frame is up, so that the first showing only puts it in place.
+/* global Clock, EditConflicts, EditMode, Editor, IdleWork, InstructorClashes, LongList, PageState */
+/* global RoomClashes, Tabs, TeachingLoadView, TermDates */
 const EditTabDrawing = (() => {
     const TAB = 'edit-schedule';
     const RECORDS_PER_STEP = 250;

@@ -1,4 +1,5 @@
 // Course editor dialog: time pickers, instructor suggestions, add, open, save, delete and duplicate on the working list.
+/* global ClashWarnings, Clock, Dialogs, FreeRoomsView, PageState, Records, Texts, Toast */
 const Editor = (() => {
     const { textOf } = Texts;
     const field = (id) => document.getElementById(id);

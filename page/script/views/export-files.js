@@ -1,4 +1,5 @@
 // The Export Schedule button: a new calendar page from the export template, the schedule CSV and the JSON of the working list.
+/* global Downloads, PageExport, PageState, ScheduleCsv, Toast */
 const ExportFiles = (() => {
     function exportSchedule() {
         const baseName = prompt('Enter base filename (will create .html, .csv, and .json files):',

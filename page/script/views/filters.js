@@ -1,4 +1,6 @@
 // View filters of the main grid (instructors, level, dates, single day), their status text, and the instructor legend.
+/* global Clock, DatesMenu, Dom, InstructorMenu, Levels, MainGrid, Menu, PageState, PartOfTerm, Records */
+/* global Texts */
 const Filters = (() => {
     const { textOf, compareCodeUnits } = Texts;
     const LEVEL_CAPTIONS = { all: 'All Levels', undergrad: 'Undergrad', grad: 'Grad' };

@@ -1,4 +1,5 @@
 // Free rooms: the "🔎 Free rooms" lists under a room-conflict card, with "Move here" in edit mode, and the course editor's list for the days and times entered.
+/* global Clock, Dom, FreeRooms, PageState, Rooms, Texts */
 const FreeRoomsView = (() => {
     const { textOf } = Texts;
     const { buildElement } = Dom;

@@ -1,4 +1,5 @@
 // iCalendar downloads: the main grid's courses or one instructor's classes as an .ics file, with a toast on what was left out.
+/* global Clock, Downloads, Filters, ICalendar, PageState, Texts, Toast */
 const ICalendarExport = (() => {
     function exportICalendar(list, options = {}) {
         const { text, events, leftOut } = ICalendar.buildICalendar(list, { ...options, title: document.title });

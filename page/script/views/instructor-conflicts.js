@@ -1,4 +1,6 @@
 // Instructor double-bookings: the report section under the room report, the cards both instructor lists share, ignoring, and the grid's marks.
+/* global Clock, ConflictCard, Dom, InstructorClashes, LongList, PageState, RoomConflictReport, Tabs, Texts */
+/* global Toast */
 const InstructorConflictReport = (() => {
     const { textOf } = Texts;
     const { buildElement } = Dom;

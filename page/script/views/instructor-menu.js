@@ -1,4 +1,5 @@
 // The instructor menu both filter bars use: checkbox list, tick rules, Select All / Clear All and caption.
+/* global Dom, Menu, PageState, Texts */
 const InstructorMenu = (() => {
     const { textOf } = Texts;
 

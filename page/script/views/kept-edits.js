@@ -1,4 +1,5 @@
 // Unsaved edits survive a closed tab: the working list kept in storage per calendar, the restore banner, and the leave-page question.
+/* global Dom, KeptList, PageState, Records, Stored, Toast */
 const KeptEdits = (() => {
     const { buildElement } = Dom;
     const FAILED_MESSAGE = 'Unsaved changes could not be kept in this browser';

@@ -1,5 +1,6 @@
 // Keyboard and screen-reader use: arrow keys on the tabs, menu and dialog state for assistive
 // technology, focus into, around and back out of the dialogs, Enter and Space on elements acting as buttons.
+/* global Dialogs, Menu, PageState, Tabs */
 const KeyboardUse = (() => {
     const FOCUSABLE_SELECTOR = 'a[href], button, input:not([type="hidden"]), select, textarea, [tabindex]:not([tabindex="-1"])';
 

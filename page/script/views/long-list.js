@@ -1,4 +1,5 @@
 // Long lists (the conflict reports, the class list): the cards a screen can show and one screenful ahead, the rest built as the user scrolls, finds or prints, and a keyed redraw that rebuilds only the cards that changed.
+/* global Dom */
 const LongList = (() => {
     // Each entry weighs what it holds (a card of 40 courses weighs 40). A list of at most this weight, as a
     // department's lists are, is built whole at once: it is cheap, and nothing appears later under the reader.

@@ -1,4 +1,6 @@
 // Main week grid: its hour column and course blocks (through the shared week grid), counters, course details dialog.
+/* global Clock, Dialogs, InstructorConflictReport, PageState, PartOfTerm, Records, RoomConflictReport */
+/* global Texts, WeekGrid */
 const MainGrid = (() => {
     const { textOf } = Texts;
     const BLOCK_TOOLTIP_LABELS = ['Course:', 'Instructor:', 'Time:', 'Location:', 'CRN:'];

@@ -1,4 +1,5 @@
 // The "+N more" dialog: the meetings a crowded cluster's "+N more" block stands for, each row opening that course as its grid's blocks do.
+/* global Dialogs, Dom, LongList, Rooms, Texts */
 const MoreList = (() => {
     const { textOf } = Texts;
     const { buildElement } = Dom;

@@ -1,4 +1,5 @@
 // Part-of-term sections on the week grids: the page's main date range, and the sign, tooltip row and words of a block whose record meets on other dates.
+/* global Dom, TermDates, Texts */
 const PartOfTerm = (() => {
     const { textOf } = Texts;
     const TOOLTIP_LABEL = 'Dates:';

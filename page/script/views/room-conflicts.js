@@ -1,4 +1,5 @@
 // Room conflict report: the groups found among the page's courses, the unspecified rooms, the report's cards with their ignore list, and the grid's conflict marks.
+/* global Clock, ConflictCard, Dom, FreeRoomsView, LongList, PageState, RoomClashes, Rooms, Texts, Toast */
 const RoomConflictReport = (() => {
     const { textOf, plural } = Texts;
     const { buildElement } = Dom;

@@ -1,4 +1,5 @@
 // Schedule spreadsheet files: the Export Spreadsheet download and the import of a chosen .xlsx file, read by the CSV import's rules.
+/* global CsvFile, Downloads, PageState, Toast, Workbook */
 const SpreadsheetFile = (() => {
     // The platform's XML parser for the workbook's small parts.
     function parseXmlDocument(text) {

@@ -1,4 +1,5 @@
 // The tab list: marking the chosen tab, showing its panel alone, and the main filter bar on the tabs that show the page's own courses.
+/* global PageState */
 const Tabs = (() => {
     // Tabs with filters of their own, or none: the main filter bar has no part in them.
     const WITHOUT_FILTER_BAR = new Set(['edit-schedule', 'changes']);

@@ -1,4 +1,5 @@
 // Teaching load tables: the Class List tab's for the page's courses, the edit tab's for the working list, their shared sort order, the load line under an instructor's name and the CSV export.
+/* global Dom, Downloads, PageState, Rooms, Stored, TeachingLoad, Texts, Toast */
 const TeachingLoadView = (() => {
     const { textOf } = Texts;
     const { buildElement } = Dom;

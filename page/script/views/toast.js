@@ -1,4 +1,5 @@
 // Toasts: a short message in the top right corner, coloured by its type, gone after three seconds.
+/* global Dom */
 const Toast = (() => {
     const TYPES = ['success', 'error'];
     const SHOWN_MS = 3000;

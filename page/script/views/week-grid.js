@@ -1,4 +1,5 @@
 // The week-grid drawer both calendars use: hour range, hour column, hour lines, day columns and the side-by-side block layout.
+/* global Clock, Colors, Dom, MoreList, PageState, PartOfTerm, Rooms, Texts, WeekLayout */
 const WeekGrid = (() => {
     const { textOf } = Texts;
 
