@@ -171,7 +171,7 @@ export async function memory(page, cdp) {
 export async function writeFloorPage(page, name) {
   const blocks = await page.evaluate(() => {
     const { textOf } = Texts;
-    const firstMinute = WeekGrid.hoursFor(courses).first * 60;
+    const firstMinute = WeekLayout.hoursFor(courses).first * 60;
     const days = WeekLayout.meetingsByDay(Filters.mainGridCourses());
     return Clock.DAY_IDS.map((day) => WeekLayout.clustersOfDay(days[day]).flatMap(({ columns, placed }) =>
       placed.map(({ meeting, column }) => {

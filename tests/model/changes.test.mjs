@@ -221,6 +221,33 @@ describe('reading other files', () => {
     }
   });
 
+  test('a chosen file is read by the reader of its kind; a CSV has no status; one that is none says why', async () => {
+    const bytes = (text) => new TextEncoder().encode(text);
+    const options = { parseXml: () => assert.fail('no workbook here'), maxBytes: 2000 };
+    const csv = ['CRN,Subject,CourseNum,Section,Title,Credits,Instructor,Days,StartTime,EndTime,Building,Room,Dates',
+      '1,GEOG,1001,01,Intro,3.00,"Halvorsen, M",MW,09:00AM,09:50AM,Harlow Hall,204,01/12/26 - 04/27/26',
+      ',GEOG,1002,01,No CRN,3,X,MW,09:00AM,09:50AM,Harlow Hall,204,'].join('\n');
+    const read = [
+      await Changes.recordsOfFile(bytes(generated), options),
+      await Changes.recordsOfFile(bytes(JSON.stringify(records)), options),
+      await Changes.recordsOfFile(bytes(csv), options),
+    ];
+    assert.deepEqual(read.slice(0, 2), [{ records, skip: [], skipped: 0 }, { records, skip: [], skipped: 0 }]);
+    assert.deepEqual([read[2].records.map((record) => record.crn), read[2].skip, read[2].skipped], [['1'], ['status'], 1]);
+
+    const NO_SCHEDULE = 'it is no calendar page, course file, schedule CSV or spreadsheet of this tool';
+    const failing = [
+      ['a text of no schedule', bytes('Dear colleague,\nsee you Monday.'), NO_SCHEDULE],
+      ['a CSV over the size a schedule can have', bytes(`${csv}\n${'x'.repeat(2000)}`), NO_SCHEDULE],
+      ['a spreadsheet over that size', Uint8Array.from({ length: 2001 }, (_, i) => [0x50, 0x4b, 0x03, 0x04][i] ?? 0),
+        'the spreadsheet is larger than 2 MB'],
+    ];
+    for (const [name, data, reason] of failing) {
+      await assert.rejects(Changes.recordsOfFile(data, options),
+        (error) => error instanceof Changes.ComparisonFileError && error.message === reason, name);
+    }
+  });
+
   test('the kind of a file by its first bytes', () => {
     const bytes = (text) => new TextEncoder().encode(text);
     const cases = [

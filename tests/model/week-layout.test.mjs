@@ -176,3 +176,40 @@ test('no two drawn rectangles meet, every meeting is drawn or counted once, and 
     assert.equal(Math.max(0, ...clusters.map((c) => c.columns)), peak(meetings));
   }), { numRuns: 300 });
 });
+
+test('a grid shows the whole hours its meetings need, never fewer than 9:00 AM to 10:00 PM', (t) => {
+  t.mock.method(console, 'warn', () => {});
+  const at = (days, start, end) => course({ days, start, end });
+  const cases = [
+    ['no courses', [], { first: 9, last: 21 }],
+    ['within the day', [at('M', '10:00AM', '11:00AM')], { first: 9, last: 21 }],
+    ['an early start opens at its whole hour', [at('T', '07:30AM', '08:20AM')], { first: 7, last: 21 }],
+    ['a late end closes at the next whole hour', [at('W', '09:00PM', '10:45PM')], { first: 9, last: 22 }],
+    ['the day ends at midnight', [at('F', '11:00PM', '11:59PM')], { first: 9, last: 23 }],
+    ['unreadable times stretch nothing', [at('M', 'TBA', 'TBA')], { first: 9, last: 21 }],
+    ['a course without a weekday stretches nothing', [at('S', '06:00AM', '11:00PM')], { first: 9, last: 21 }],
+  ];
+  for (const [name, list, hours] of cases) assert.deepEqual(WeekLayout.hoursFor(list), hours, name);
+});
+
+test('the blocks left in place by a redraw are a longest increasing run of their old places', () => {
+  // The length of a longest strictly increasing subsequence, by the plain quadratic recurrence.
+  const longest = (values) => {
+    const best = values.map(() => 1);
+    values.forEach((value, i) => {
+      for (let j = 0; j < i; j++) if (values[j] < value) best[i] = Math.max(best[i], best[j] + 1);
+    });
+    return Math.max(0, ...best);
+  };
+  // Each old block stands once in a drawing; new blocks stand as -1.
+  const drawings = fc.uniqueArray(fc.integer({ min: 0, max: 60 }), { maxLength: 40 }).chain((places) =>
+    fc.array(fc.boolean(), { minLength: places.length, maxLength: places.length })
+      .map((fresh) => places.map((place, i) => (fresh[i] ? -1 : place))));
+  fc.assert(fc.property(drawings, (positions) => {
+    const kept = WeekLayout.longestIncreasingRun(positions);
+    const run = positions.filter((value) => kept.has(value));
+    assert.equal(kept.size, longest(positions.filter((value) => value >= 0)));
+    assert.ok(!kept.has(-1));
+    assert.ok(run.every((value, i) => i === 0 || run[i - 1] < value), JSON.stringify({ positions, kept: [...kept] }));
+  }), { numRuns: 300 });
+});

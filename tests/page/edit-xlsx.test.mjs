@@ -227,7 +227,7 @@ test('refused workbooks: a toast that says why, no confirmation, nothing changed
     { name: 'workbook naming no sheet', content: zip({ 'xl/workbook.xml': '<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheets/></workbook>' }), toast: /^❌ The workbook has no sheet/ },
     { name: '25,000 rows', content: workbook([header, ...Array.from({ length: 25000 }, (_, i) => [String(i), ...row.slice(1)])]), toast: /more than 20,000 rows/ },
     { name: 'larger than 2 MB', content: zip({ 'big.bin': Buffer.alloc(2200000, 'x') }, { stored: true }), toast: /larger than 2 MB/ },
-    { name: 'empty sheet', content: workbook([]), toast: /^❌ CSV file is empty$/ },
+    { name: 'empty sheet', content: workbook([]), toast: /^❌ Spreadsheet is empty$/ },
     { name: 'header only', content: workbook([header]), toast: /^❌ No valid courses found in CSV$/ },
     { name: 'cancelled confirmation', content: workbook([header, row]), answer: false },
   ];

@@ -1,9 +1,10 @@
 // Schedule changes: two course lists matched record by record, each matched pair compared field by field, the summary, the change list CSV, and the readers of a calendar page's data and of a course file.
-/* global Clock, ScheduleCsv, Texts */
+/* global Clock, ScheduleCsv, Texts, Workbook */
 const ScheduleChanges = (() => {
     const { textOf } = typeof Texts === 'object' ? Texts : require('./text.js');
     const { readableMinutes } = typeof Clock === 'object' ? Clock : require('./clock.js');
-    const { csvCell } = typeof ScheduleCsv === 'object' ? ScheduleCsv : require('./csv.js');
+    const { csvCell, readScheduleCSV } = typeof ScheduleCsv === 'object' ? ScheduleCsv : require('./csv.js');
+    const { readFirstSheetRows, scheduleRecordsFromRows } = typeof Workbook === 'object' ? Workbook : require('./workbook.js');
 
     const trimmed = (value) => textOf(value).trim();
 
@@ -252,10 +253,36 @@ const ScheduleChanges = (() => {
         return 'csv';
     }
 
+    const NO_SCHEDULE = 'it is no calendar page, course file, schedule CSV or spreadsheet of this tool';
+
+    // The records of a chosen file by the reader of its kind: { records, skip (fields it does not hold),
+    // skipped (rows that could not be read) }. A spreadsheet or a CSV file over `maxBytes` is no schedule
+    // (pages carry their own copy, so they may run larger); `parseXml(text)` parses a workbook's parts.
+    // Throws ComparisonFileError (or the workbook's error) saying why a file is none.
+    async function recordsOfFile(bytes, { parseXml, maxBytes }) {
+        const kind = comparisonFileKind(bytes);
+        if (kind === 'spreadsheet') {
+            if (bytes.length > maxBytes) throw new ComparisonFileError('the spreadsheet is larger than 2 MB');
+            const rows = await readFirstSheetRows(bytes, parseXml);
+            const records = rows.length === 0 ? [] : scheduleRecordsFromRows(rows, []);
+            if (records.length === 0) throw new ComparisonFileError('the spreadsheet holds no courses');
+            const dataRows = rows.slice(1).filter((row) => row.cells.some((cell) => textOf(cell).trim() !== '')).length;
+            return { records, skip: [], skipped: Math.max(0, dataRows - records.length) };
+        }
+        const text = new TextDecoder('utf-8').decode(bytes);
+        if (kind === 'page') return { records: recordsFromPageText(text), skip: [], skipped: 0 };
+        if (kind === 'course-file') return { records: recordsFromCourseFileText(text), skip: [], skipped: 0 };
+        if (bytes.length > maxBytes) throw new ComparisonFileError(NO_SCHEDULE);
+        const { dataRows, imported } = readScheduleCSV(text);
+        if (imported.length === 0) throw new ComparisonFileError(NO_SCHEDULE);
+        // The schedule CSV has no status column: every course would read as OPEN.
+        return { records: imported, skip: ['status'], skipped: dataRows - imported.length };
+    }
+
     return Object.freeze({
         COMPARED_FIELDS, CHANGES_CSV_HEADER, ComparisonFileError, placeText, sameTime, matchRecords, changedFields,
         compareSchedules, hasChanges, summaryText, fieldChangeText, changeRows, buildChangesCSV, changesFileName,
-        isRecordList, recordsFromPageText, recordsFromCourseFileText, comparisonFileKind,
+        isRecordList, recordsFromPageText, recordsFromCourseFileText, comparisonFileKind, recordsOfFile,
     });
 })();
 if (typeof module === 'object') module.exports = ScheduleChanges;

@@ -1,9 +1,10 @@
 // Schedule CSV: the thirteen-column writer with its locale sort, quoting and formula guard, and the import's reading and row rules.
-/* global Clock, Records, Texts */
+/* global Clock, Records, Rooms, Texts */
 const ScheduleCsv = (() => {
     const { textOf } = typeof Texts === 'object' ? Texts : require('./text.js');
     const { CLOCK_TIME_PATTERN, DAY_LETTERS } = typeof Clock === 'object' ? Clock : require('./clock.js');
     const { DEFAULT_COURSE_DATES } = typeof Records === 'object' ? Records : require('./records.js');
+    const { NOT_SPECIFIED } = typeof Rooms === 'object' ? Rooms : require('./rooms.js');
 
     const SCHEDULE_CSV_HEADER = Object.freeze(['CRN', 'Subject', 'CourseNum', 'Section', 'Title', 'Credits',
         'Instructor', 'Days', 'StartTime', 'EndTime', 'Building', 'Room', 'Dates']);
@@ -153,8 +154,8 @@ const ScheduleCsv = (() => {
         const days = cell(7, 'MW');
         const start = cell(8, '09:00AM');
         const end = cell(9, '10:00AM');
-        const building = cell(10, 'Not specified');
-        const room = cell(11, 'Not specified');
+        const building = cell(10, NOT_SPECIFIED);
+        const room = cell(11, NOT_SPECIFIED);
         const dates = cell(12, DEFAULT_COURSE_DATES);
         const status = cell(13, 'OPEN');
 
@@ -167,6 +168,8 @@ const ScheduleCsv = (() => {
         if (!DAYS_CELL.test(days)) {
             return skip(`days "${days}" are not made of M, T, W, R and F`);
         }
+        // The scraper's key order, as the course file has it; the editor's saves use their own (see
+        // Records.editorRecord for why the two differ).
         return {
             status,
             crn,

@@ -1,7 +1,8 @@
 // The course record model: copies, comparison, the instructors of a list, the record the editor saves, and a duplicate's CRN and section.
-/* global Texts */
+/* global Rooms, Texts */
 const Records = (() => {
     const { textOf, compareCodeUnits } = typeof Texts === 'object' ? Texts : require('./text.js');
+    const { NOT_SPECIFIED } = typeof Rooms === 'object' ? Rooms : require('./rooms.js');
 
     // The semester dates a course gets when none are given, in the editor and in the imports.
     const DEFAULT_COURSE_DATES = '01/12/26 - 04/27/26';
@@ -25,7 +26,10 @@ const Records = (() => {
     }
 
     // The record a save in the editor writes, from the fields as the form reports them (untrimmed), in
-    // the editor's key order; empty building, room and dates take their placeholders.
+    // the editor's key order; empty building, room and dates take their placeholders. The order differs
+    // from the scraper's, which imported records keep (ScheduleCsv.scheduleRecordFromCells) on purpose: the JSON
+    // export writes each record in its own key order, so a saved record reads as the editor wrote it and
+    // a scraped or imported one as the course file has it.
     function editorRecord({ crn, subject, courseNum, section, title, credits, instructor, days, start, end, building, room, dates }) {
         return {
             crn,
@@ -37,8 +41,8 @@ const Records = (() => {
             instructor,
             days,
             time: { start, end, raw: start + ' - ' + end },
-            building: building || 'Not specified',
-            room: room || 'Not specified',
+            building: building || NOT_SPECIFIED,
+            room: room || NOT_SPECIFIED,
             dates: dates || DEFAULT_COURSE_DATES,
             course_number: subject + ' ' + courseNum,
             status: 'OPEN',

@@ -2,7 +2,11 @@
 /* global Clock, Texts */
 const WeekLayout = (() => {
     const { textOf } = typeof Texts === 'object' ? Texts : require('./text.js');
-    const { DAY_IDS, DAY_ID_OF_LETTER, isDayLetter, courseMinutes } = typeof Clock === 'object' ? Clock : require('./clock.js');
+    const { DAY_IDS, DAY_ID_OF_LETTER, isDayLetter, courseMinutes, readableMinutes } =
+        typeof Clock === 'object' ? Clock : require('./clock.js');
+
+    // The labelled hours a grid shows at least: from 9:00 AM to the hour slot reaching 10:00 PM.
+    const DEFAULT_HOURS = Object.freeze({ first: 9, last: 21 });
 
     // A cluster of up to this many columns is drawn whole. A wider one draws its first SHOWN_OF_CROWDED
     // columns at 1/MOST_SIDE_BY_SIDE of the day each and, in the last place, "+N more" blocks standing
@@ -154,6 +158,47 @@ const WeekLayout = (() => {
         return clustersOfDay(meetings).map(placeCluster);
     }
 
+    // The labelled hours ({ first, last }) a grid needs for the list: from the whole hour at or before the
+    // earliest start to the last hour slot reaching the whole hour at or after the latest end, never narrower
+    // than the default hours and never beyond the day. Only meetings on a weekday with readable times count,
+    // so an unreadable time (taken as midnight) does not stretch the grid.
+    function hoursFor(list) {
+        let first = DEFAULT_HOURS.first;
+        let end = DEFAULT_HOURS.last + 1;
+        for (const course of list) {
+            if (![...textOf(course.days)].some(isDayLetter)) continue;
+            const time = course.time || {};
+            const start = readableMinutes(time.start);
+            const finish = readableMinutes(time.end);
+            if (start !== null) first = Math.min(first, Math.floor(start / 60));
+            if (finish !== null) end = Math.max(end, Math.ceil(finish / 60));
+        }
+        return { first: Math.max(first, 0), last: Math.min(end, 24) - 1 };
+    }
+
+    // The values of `positions` (old places of blocks in drawing order; -1 for none) forming its longest
+    // strictly increasing subsequence, as a set: the blocks a redraw can leave where they stand. Patience
+    // sorting with back links, n log n.
+    function longestIncreasingRun(positions) {
+        const tails = [];
+        const previous = new Int32Array(positions.length).fill(-1);
+        positions.forEach((value, at) => {
+            if (value < 0) return;
+            let low = 0;
+            let high = tails.length;
+            while (low < high) {
+                const middle = (low + high) >> 1;
+                if (positions[tails[middle]] < value) low = middle + 1;
+                else high = middle;
+            }
+            if (low > 0) previous[at] = tails[low - 1];
+            tails[low] = at;
+        });
+        const kept = new Set();
+        for (let at = tails.length ? tails[tails.length - 1] : -1; at >= 0; at = previous[at]) kept.add(positions[at]);
+        return kept;
+    }
+
     // "9:00 AM" for 540 minutes after midnight.
     function spokenMinutes(minutes) {
         const hours = Math.floor(minutes / 60);
@@ -171,7 +216,8 @@ const WeekLayout = (() => {
     }
 
     return Object.freeze({
-        MOST_SIDE_BY_SIDE, SHOWN_OF_CROWDED, meetingsByDay, clustersOfDay, placeCluster, layoutDay, spokenMinutes, moreWords,
+        MOST_SIDE_BY_SIDE, SHOWN_OF_CROWDED, DEFAULT_HOURS, meetingsByDay, clustersOfDay, placeCluster, layoutDay, hoursFor,
+        longestIncreasingRun, spokenMinutes, moreWords,
     });
 })();
 if (typeof module === 'object') module.exports = WeekLayout;

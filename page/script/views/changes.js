@@ -1,6 +1,6 @@
 // The Changes tab: the page's own records or a chosen file compared with the working list (kept by the state, which also gives the grids their change marks), the added, removed and changed cards, and the change list download.
-/* global Clock, CsvFile, Dom, Downloads, LongList, PageState, ScheduleChanges, ScheduleCsv */
-/* global SpreadsheetFile, Tabs, Texts, Toast, Workbook */
+/* global Clock, Dom, Downloads, ImportFlow, LongList, PageState, ScheduleChanges, Tabs, Texts, Toast */
+/* global Workbook */
 const ChangesView = (() => {
     const { textOf, plural } = Texts;
     const { buildElement } = Dom;
@@ -126,7 +126,8 @@ const ChangesView = (() => {
     async function compareWithFile(name, bytes) {
         let read;
         try {
-            read = await recordsOfFile(bytes);
+            read = await ScheduleChanges.recordsOfFile(bytes,
+                { parseXml: ImportFlow.parseXmlDocument, maxBytes: ImportFlow.MAX_IMPORT_BYTES });
         } catch (error) {
             const known = error instanceof ScheduleChanges.ComparisonFileError || error instanceof Workbook.SpreadsheetImportError;
             if (!known) console.error('Comparison with a file failed:', error);
@@ -138,28 +139,6 @@ const ChangesView = (() => {
         if (read.skipped > 0) {
             Toast.show(`⚠️ ${read.skipped} ${plural(read.skipped, 'row')} of ${name} could not be read and ${read.skipped > 1 ? 'are' : 'is'} left out`, 'info');
         }
-    }
-
-    const NO_SCHEDULE = 'it is no calendar page, course file, schedule CSV or spreadsheet of this tool';
-
-    async function recordsOfFile(bytes) {
-        const kind = ScheduleChanges.comparisonFileKind(bytes);
-        if (kind === 'spreadsheet') {
-            if (bytes.length > CsvFile.MAX_IMPORT_BYTES) throw new ScheduleChanges.ComparisonFileError('the spreadsheet is larger than 2 MB');
-            const rows = await Workbook.readFirstSheetRows(bytes, SpreadsheetFile.parseXmlDocument);
-            const records = rows.length === 0 ? [] : Workbook.scheduleRecordsFromRows(rows, []);
-            if (records.length === 0) throw new ScheduleChanges.ComparisonFileError('the spreadsheet holds no courses');
-            const dataRows = rows.slice(1).filter((row) => row.cells.some((cell) => textOf(cell).trim() !== '')).length;
-            return { records, skip: [], skipped: Math.max(0, dataRows - records.length) };
-        }
-        const text = new TextDecoder('utf-8').decode(bytes);
-        if (kind === 'page') return { records: ScheduleChanges.recordsFromPageText(text), skip: [], skipped: 0 };
-        if (kind === 'course-file') return { records: ScheduleChanges.recordsFromCourseFileText(text), skip: [], skipped: 0 };
-        if (bytes.length > CsvFile.MAX_IMPORT_BYTES) throw new ScheduleChanges.ComparisonFileError(NO_SCHEDULE);
-        const { dataRows, imported } = ScheduleCsv.readScheduleCSV(text);
-        if (imported.length === 0) throw new ScheduleChanges.ComparisonFileError(NO_SCHEDULE);
-        // The schedule CSV has no status column: every course would read as OPEN.
-        return { records: imported, skip: ['status'], skipped: dataRows - imported.length };
     }
 
     function setBase(next) {

@@ -1,6 +1,6 @@
 // Edit mode: the working list's own week calendar, its room, level, dates and instructor filters with their status line, and the change count.
 /* global Colors, DatesMenu, Dom, Editor, Filters, InstructorMenu, Levels, Menu, PageState, PartOfTerm */
-/* global Records, Rooms, Texts, WeekGrid */
+/* global Records, Rooms, Texts, WeekGrid, WeekLayout */
 const EditMode = (() => {
     const { textOf, compareCodeUnits } = Texts;
     const { buildElement } = Dom;
@@ -143,7 +143,7 @@ const EditMode = (() => {
     function calendarCourses() {
         const placed = PageState.editedCourses.filter((course) => course.days && course.time);
         // The hours follow the whole working list, so the filters never change them.
-        return { hours: WeekGrid.hoursFor(placed), shown: placed.filter(editFilter()) };
+        return { hours: WeekLayout.hoursFor(placed), shown: placed.filter(editFilter()) };
     }
 
     function renderEditCalendar() {

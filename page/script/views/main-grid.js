@@ -1,6 +1,6 @@
 // Main week grid: its hour column and course blocks (through the shared week grid), counters, course details dialog.
 /* global Clock, Dialogs, InstructorConflictReport, PageState, PartOfTerm, Records, RoomConflictReport */
-/* global Texts, WeekGrid */
+/* global Texts, WeekGrid, WeekLayout */
 const MainGrid = (() => {
     const { textOf } = Texts;
     const BLOCK_TOOLTIP_LABELS = ['Course:', 'Instructor:', 'Time:', 'Location:', 'CRN:'];
@@ -32,7 +32,7 @@ const MainGrid = (() => {
 
     // The hours follow the page's own courses, which never change, so filtering keeps them.
     function createTimeSlots() {
-        grid.drawHours(WeekGrid.hoursFor(courses));
+        grid.drawHours(WeekLayout.hoursFor(courses));
     }
 
     function renderCourses() {

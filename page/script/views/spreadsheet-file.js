@@ -1,11 +1,6 @@
 // Schedule spreadsheet files: the Export Spreadsheet download and the import of a chosen .xlsx file, read by the CSV import's rules.
-/* global CsvFile, Downloads, PageState, Toast, Workbook */
+/* global Downloads, ImportFlow, PageState, Toast, Workbook */
 const SpreadsheetFile = (() => {
-    // The platform's XML parser for the workbook's small parts.
-    function parseXmlDocument(text) {
-        return new DOMParser().parseFromString(text, 'application/xml');
-    }
-
     function exportScheduleSpreadsheet() {
         const name = Workbook.spreadsheetFileName(document.title, Downloads.fileDate());
         Downloads.file(Workbook.buildScheduleWorkbook(PageState.editedCourses), name, Workbook.SPREADSHEET_MIME);
@@ -20,7 +15,7 @@ const SpreadsheetFile = (() => {
         }
         // Cleared at once, so that choosing the same file again starts a new import.
         input.value = '';
-        if (file.size > CsvFile.MAX_IMPORT_BYTES) {
+        if (file.size > ImportFlow.MAX_IMPORT_BYTES) {
             Toast.show('❌ The spreadsheet is larger than 2 MB; nothing was imported', 'error');
             return;
         }
@@ -33,7 +28,7 @@ const SpreadsheetFile = (() => {
     async function importScheduleSpreadsheet(bytes) {
         let rows;
         try {
-            rows = await Workbook.readFirstSheetRows(bytes, parseXmlDocument);
+            rows = await Workbook.readFirstSheetRows(bytes, ImportFlow.parseXmlDocument);
         } catch (error) {
             const known = error instanceof Workbook.SpreadsheetImportError;
             if (!known) {
@@ -43,14 +38,14 @@ const SpreadsheetFile = (() => {
             return;
         }
         if (rows.length === 0) {
-            Toast.show('❌ CSV file is empty', 'error');
+            Toast.show('❌ Spreadsheet is empty', 'error');
             return;
         }
         const notes = [];
         const imported = Workbook.scheduleRecordsFromRows(rows, notes);
         console.log(`Spreadsheet import: ${rows.length - 1} data rows, ${imported.length} accepted\n${notes.join('\n')}`);
-        CsvFile.replaceWorkingListAfterConfirm(imported);
+        ImportFlow.replaceWorkingListAfterConfirm(imported);
     }
 
-    return Object.freeze({ parseXmlDocument, exportScheduleSpreadsheet, handleSpreadsheetImport, importScheduleSpreadsheet });
+    return Object.freeze({ exportScheduleSpreadsheet, handleSpreadsheetImport, importScheduleSpreadsheet });
 })();

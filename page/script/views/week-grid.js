@@ -3,8 +3,6 @@
 const WeekGrid = (() => {
     const { textOf } = Texts;
 
-    const GRID_FIRST_HOUR = 9;
-    const GRID_LAST_HOUR = 21;
     // Blocks are buttons in the Tab order; Enter and Space open them through the page's one key listener.
     const COURSE_BLOCK_ROLE = { role: 'button', tabindex: '0' };
 
@@ -26,10 +24,10 @@ const WeekGrid = (() => {
         let drawingAside = false;
         const column = (day) => (drawingAside ? aside.columns.get(day) : document.getElementById(columnPrefix + day));
         // Blocks are placed against the first hour of the last drawn hour column.
-        let firstHour = GRID_FIRST_HOUR;
+        let firstHour = WeekLayout.DEFAULT_HOURS.first;
         const grid = {
             // Hour labels and lines of the range ({ first, last } labelled hours), in place of any earlier ones.
-            drawHours(range = { first: GRID_FIRST_HOUR, last: GRID_LAST_HOUR }) {
+            drawHours(range = WeekLayout.DEFAULT_HOURS) {
                 firstHour = range.first;
                 const labels = document.createDocumentFragment();
                 for (let hour = range.first; hour <= range.last; hour++) {
@@ -249,7 +247,7 @@ const WeekGrid = (() => {
         const held = [...dayColumn.children].filter((child) => blockRecords.has(child));
         const oldIndex = new Map(held.map((block, index) => [block, index]));
         const positions = drawn.map((block) => oldIndex.get(block) ?? -1);
-        const stay = longestIncreasingRun(positions);
+        const stay = WeekLayout.longestIncreasingRun(positions);
         held.forEach((block, index) => {
             if (!stay.has(index)) block.remove();
         });
@@ -263,28 +261,6 @@ const WeekGrid = (() => {
             }
         });
         dayColumn.appendChild(run);
-    }
-
-    // The old positions forming the longest strictly increasing subsequence of `positions` (-1 entries are
-    // skipped), as a set; patience sorting with back links, O(n log n).
-    function longestIncreasingRun(positions) {
-        const tails = [];
-        const previous = new Int32Array(positions.length).fill(-1);
-        positions.forEach((value, at) => {
-            if (value < 0) return;
-            let low = 0;
-            let high = tails.length;
-            while (low < high) {
-                const middle = (low + high) >> 1;
-                if (positions[tails[middle]] < value) low = middle + 1;
-                else high = middle;
-            }
-            if (low > 0) previous[at] = tails[low - 1];
-            tails[low] = at;
-        });
-        const kept = new Set();
-        for (let at = tails.length ? tails[tails.length - 1] : -1; at >= 0; at = previous[at]) kept.add(positions[at]);
-        return kept;
     }
 
     // What a screen reader says for a block: "GEOG 1001 Physical Geography, Monday 9:05 AM to 9:55 AM,
@@ -304,24 +280,6 @@ const WeekGrid = (() => {
             block.classList.contains('edited') && 'modified',
         ];
         block.setAttribute('aria-label', parts.filter(Boolean).join(', '));
-    }
-
-    // The labelled hours a grid needs for the list: from the whole hour at or before the earliest start
-    // to the last hour slot reaching the whole hour at or after the latest end, never narrower than
-    // 9:00 AM to 10:00 PM and never beyond the day. Only meetings on a weekday with readable times
-    // count, so an unreadable time (taken as midnight) does not stretch the grid.
-    function weekGridHours(list) {
-        let first = GRID_FIRST_HOUR;
-        let end = GRID_LAST_HOUR + 1;
-        for (const course of list) {
-            if (![...textOf(course.days)].some(Clock.isDayLetter)) continue;
-            const time = course.time || {};
-            const start = Clock.readableMinutes(time.start);
-            const finish = Clock.readableMinutes(time.end);
-            if (start !== null) first = Math.min(first, Math.floor(start / 60));
-            if (finish !== null) end = Math.max(end, Math.ceil(finish / 60));
-        }
-        return { first: Math.max(first, 0), last: Math.min(end, 24) - 1 };
     }
 
     // ---- Blocks, their column handlers and their tooltips ----
@@ -459,7 +417,7 @@ const WeekGrid = (() => {
     }
 
     return Object.freeze({
-        create: createWeekGrid, hoursFor: weekGridHours, courseBlockElement, appendCourseBlock, tooltipElement, markChange,
+        create: createWeekGrid, courseBlockElement, appendCourseBlock, tooltipElement, markChange,
         courseOf,
         hiddenCoursesOf,
     });
