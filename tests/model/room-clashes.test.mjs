@@ -121,6 +121,52 @@ describe('generated schedules', () => {
     return pairs;
   }
 
+  // The report's rule written out plainly, pair by pair: a clashing pair joins the first group of its room
+  // holding either course, or founds one.
+  function referenceRoomConflicts(list) {
+    const part = (text) => text.replace(/\s+/g, ' ').trim().toUpperCase();
+    const rooms = new Map();
+    for (const c of list) {
+      if (c.building === 'Not specified' || c.room === 'Not specified') continue;
+      const key = `${part(c.building)}|${part(c.room)}`;
+      if (!rooms.has(key)) rooms.set(key, { name: `${c.building} ${c.room}`, courses: [] });
+      rooms.get(key).courses.push(c);
+    }
+    const found = [];
+    for (const room of rooms.values()) {
+      const groups = [];
+      room.courses.forEach((a, i) => room.courses.slice(i + 1).forEach((b) => {
+        if (!clashingPairs([a, b]).length) return;
+        const group = groups.find((g) => g.some((c) => c.crn === a.crn || c.crn === b.crn));
+        if (!group) {
+          groups.push([a, b]);
+          return;
+        }
+        for (const c of [a, b]) if (!group.some((member) => member.crn === c.crn)) group.push(c);
+      }));
+      found.push(...groups.map((group) => [room.name, group.map((c) => c.crn)]));
+    }
+    return found;
+  }
+
+  test('the report finds the groups of its rule written out pair by pair', () => {
+    const record = fc.record({
+      crn: fc.constantFrom('1', '2', '3', '4', '5', '6', '7', '8'),
+      title: fc.constantFrom('Maps', 'Rivers'),
+      instructor: fc.constantFrom('Ames, A', 'Bell, B'),
+      days: fc.constantFrom('M', 'MW', 'TR', 'MWF', 'W', 'F'),
+      start: fc.constantFrom('09:00AM', '09:30AM', '10:00AM', '10:30AM', '11:00AM'),
+      end: fc.constantFrom('10:00AM', '10:30AM', '11:00AM', '11:50AM'),
+      building: fc.constantFrom('Main Hall', 'main  hall', 'Annex', 'Not specified'),
+      room: fc.constantFrom('B12', ' b12', '7', 'Not specified'),
+      dates: fc.constantFrom(...TERM_DATES),
+    }).map((fields) => course(fields));
+    fc.assert(fc.property(fc.array(record, { minLength: 2, maxLength: 14 }), (list) => {
+      const found = RoomClashes.findRoomConflicts(list).conflicts.map((group) => [group.room, group.courses.map((c) => c.crn)]);
+      assert.deepEqual(found, referenceRoomConflicts(list));
+    }), { numRuns: 300 });
+  });
+
   test('under both rules every clashing pair shares a group, and every member clashes with another', (t) => {
     t.mock.method(console, 'warn', () => {});
     const TIMES = ['09:00AM', '09:30AM', '09:50AM', '10:00AM', '10:15AM', '11:00AM', 'TBA'];

@@ -4,12 +4,12 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
-import { course, makePage, launchBrowser, workDir } from './support/browser.mjs';
+import { course, makePage, launchBrowser, reloadAfterStorage, workDir } from './support/browser.mjs';
 import {
   openOnEditTab, openEditTab, openCourse, fillEditor, saveEditor, exportSchedule, importCSV, workingList, injectedElements,
   waitForToast,
 } from './support/edit.mjs';
-import { recordToasts, shownToasts } from './support/toasts.mjs';
+import { recordToasts, shownToasts, untilToastShown } from './support/toasts.mjs';
 import { assertNoPageErrors } from './support/view.mjs';
 import { seriousViolations } from './support/a11y.mjs';
 import { zip } from '../model/support/zip.mjs';
@@ -233,7 +233,7 @@ describe('comparing with a file', () => {
     ];
     for (const [name, bytes, message] of badFiles) {
       await compareWith(page, name, bytes);
-      await page.waitForFunction(() => window.toastsShownForTest.length > 0);
+      await untilToastShown(page);
       assert.deepEqual(await shownToasts(page), [message]);
       assert.deepEqual(await changesView(page), shownBefore, name);
     }
@@ -285,8 +285,7 @@ describe('marks on the calendars', () => {
 
     // After a reload the box is still ticked; restored edits bring their marks back.
     dialogs.next(true);
-    await page.waitForTimeout(250);
-    await page.reload();
+    await reloadAfterStorage(page);
     await openEditTab(page);
     await page.click('#restoreEditsBanner button:has-text("Restore")');
     assert.equal(await page.isChecked('#showChangesToggle'), true);

@@ -7,7 +7,7 @@ import { imported } from '../model/support/fixtures.mjs';
 import { course, makePage, launchBrowser, workDir } from './support/browser.mjs';
 import {
   openOnEditTab, workingList, markedCRNs, editCount, importCSV, exportSchedule, waitForToast,
-  toastTexts, clearToasts, injectedElements,
+  toastTexts, clearToasts, injectedElements, untilPageSays,
 } from './support/edit.mjs';
 
 let browser;
@@ -106,27 +106,29 @@ test('import stops with its toasts, or silently, and changes nothing', async (t)
   writeFileSync(huge, HEADER + '\n' + row.repeat(Math.ceil((3 * 1024 * 1024) / row.length)));
   const binary = Buffer.from(Array.from({ length: 4096 }, (_, i) => (i * 7919) % 256));
   const cases = [
-    { name: 'empty file', content: '', toast: '❌ CSV file is empty' },
-    { name: 'blank lines only', content: '\n  \r\n\t\n', toast: '❌ CSV file is empty' },
-    { name: 'header only', content: HEADER + '\r\n', toast: '❌ No valid courses found in CSV' },
-    { name: 'not a CSV', content: JSON.stringify([{ crn: '1', title: 'x' }], null, 2), toast: '❌ No valid courses found in CSV' },
-    { name: 'binary', content: binary, toast: '❌ No valid courses found in CSV' },
-    { name: 'cancelled confirmation', content: HEADER + '\n' + row, answer: false, dialog: 'Import 1 courses? This will REPLACE all current courses in edit mode.' },
-    { name: 'enormous file', file: huge },
+    { name: 'empty file', content: '', toast: '❌ CSV file is empty', expected: 'empty' },
+    { name: 'blank lines only', content: '\n  \r\n\t\n', toast: '❌ CSV file is empty', expected: 'empty' },
+    { name: 'header only', content: HEADER + '\r\n', toast: '❌ No valid courses found in CSV', expected: 'no courses' },
+    { name: 'not a CSV', content: JSON.stringify([{ crn: '1', title: 'x' }], null, 2), toast: '❌ No valid courses found in CSV', expected: 'no courses' },
+    { name: 'binary', content: binary, toast: '❌ No valid courses found in CSV', expected: 'no courses' },
+    { name: 'cancelled confirmation', content: HEADER + '\n' + row, answer: false, dialog: 'Import 1 courses? This will REPLACE all current courses in edit mode.', expected: 'cancelled' },
+    { name: 'enormous file', file: huge, expected: 'too large' },
   ];
-  for (const { name, content, file, toast, answer, dialog } of cases) {
+  for (const { name, content, file, toast, answer, dialog, expected } of cases) {
     const seen = dialogs.seen.length;
     if (answer !== undefined) dialogs.next(answer);
-    if (file) {
-      const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.click('text=📤 Import CSV')]);
-      await chooser.setFiles(file);
-    } else {
-      await importCSV(page, content);
-    }
+    const outcome = await untilPageSays(page, 'schedule-import-done', async () => {
+      if (file) {
+        const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.click('text=📤 Import CSV')]);
+        await chooser.setFiles(file);
+      } else {
+        await importCSV(page, content);
+      }
+    });
+    assert.equal(outcome, expected, name);
     if (toast) {
       await waitForToast(page, toast);
     } else {
-      await page.waitForTimeout(400);
       assert.deepEqual(await toastTexts(page), [], name);
     }
     assert.deepEqual(dialogs.seen.slice(seen).map((box) => box.message), dialog ? [dialog] : [], name);

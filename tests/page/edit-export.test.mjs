@@ -7,7 +7,7 @@ import { pathToFileURL } from 'node:url';
 import { course, makePage, launchBrowser, openPage, newQuickPage, workDir } from './support/browser.mjs';
 import {
   openOnEditTab, openEditTab, answerDialogs, workingList, editCount, exportSchedule, fillEditor, saveEditor, openCourse,
-  waitForToast, toastTexts, injectedElements,
+  waitForToast, toastTexts, injectedElements, untilPageSays,
 } from './support/edit.mjs';
 
 let browser;
@@ -55,8 +55,7 @@ test('a cancelled prompt or an empty answer downloads nothing and says nothing',
   page.on('download', (download) => downloads.push(download));
   for (const answer of [false, '']) {
     dialogs.next(answer);
-    await page.click('text=📦 Export Schedule');
-    await page.waitForTimeout(500);
+    assert.equal(await untilPageSays(page, 'schedule-export-done', () => page.click('text=📦 Export Schedule')), 'cancelled');
   }
   assert.equal(dialogs.seen.length, 2);
   assert.deepEqual(downloads, []);

@@ -8,7 +8,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { course, makePage, launchBrowser, newQuickPage, workDir } from './support/browser.mjs';
 import {
-  openOnEditTab, workingList, markedCRNs, editCount, importCSV, waitForToast, toastTexts, clearToasts,
+  openOnEditTab, workingList, markedCRNs, editCount, importCSV, waitForToast, toastTexts, clearToasts, untilPageSays,
 } from './support/edit.mjs';
 import { hostileCourses, escapedCourse } from '../model/support/fixtures.mjs';
 import { zip, unzip } from '../model/support/zip.mjs';
@@ -234,7 +234,8 @@ test('refused workbooks: a toast that says why, no confirmation, nothing changed
   for (const { name, content, toast, answer } of cases) {
     const seen = dialogs.seen.length;
     if (answer !== undefined) dialogs.next(answer);
-    await importWorkbook(page, content);
+    const outcome = await untilPageSays(page, 'schedule-import-done', () => importWorkbook(page, content));
+    assert.notEqual(outcome, 'imported', name);
     if (toast) {
       await page.waitForFunction(() => [...document.body.children].some((element) => element.classList.contains('toast')), null, { timeout: 20000 });
       const texts = await toastTexts(page);
@@ -243,7 +244,7 @@ test('refused workbooks: a toast that says why, no confirmation, nothing changed
       assert.equal(await page.evaluate(() => getComputedStyle([...document.body.children].find((element) => element.classList.contains('toast'))).backgroundColor), 'rgb(234, 67, 53)', name);
       assert.equal(dialogs.seen.length, seen, `${name}: no confirmation`);
     } else {
-      await page.waitForTimeout(400);
+      assert.equal(outcome, 'cancelled', name);
       assert.deepEqual(dialogs.seen.slice(seen).map((box) => box.message), ['Import 1 courses? This will REPLACE all current courses in edit mode.']);
       assert.deepEqual(await toastTexts(page), [], name);
     }

@@ -6,7 +6,7 @@ import { course, makePage, launchBrowser, newQuickPage, reloadAfterStorage } fro
 import {
   answerDialogs, openEditTab, openCourse, fillEditor, saveEditor, workingList, markedCRNs, editCount, exportSchedule,
 } from './support/edit.mjs';
-import { recordToastsFromStart, shownToasts } from './support/toasts.mjs';
+import { logToastsFromStart, shownToasts } from './support/toasts.mjs';
 
 let browser;
 before(async () => { browser = await launchBrowser(); });
@@ -163,7 +163,7 @@ describe('storage problems', () => {
     test(`${name} leaves a working page and gives one toast`, async (t) => {
       const context = await newContext(t);
       await context.addInitScript(breakStore);
-      await recordToastsFromStart(context);
+      await logToastsFromStart(context);
       const { page, errors } = await openCalendar(context, calendar('Maps'));
       await renameCourse(page, '1', 'First change');
       await renameCourse(page, '2', 'Second change');
@@ -196,10 +196,15 @@ describe('the leave-page question', () => {
   async function tryToLeave(page) {
     const seen = [];
     page.removeAllListeners('dialog');
-    page.on('dialog', (dialog) => { seen.push(dialog.type()); dialog.dismiss(); });
+    // The page either closes or asks first; a dismissed question keeps it open.
+    const asked = new Promise((resolve) => page.on('dialog', async (dialog) => {
+      seen.push(dialog.type());
+      await dialog.dismiss();
+      resolve();
+    }));
     const closed = new Promise((resolve) => page.once('close', resolve));
     await page.close({ runBeforeUnload: true });
-    await Promise.race([closed, page.waitForTimeout(1500).catch(() => {})]);
+    await Promise.race([closed, asked]);
     return { seen, open: !page.isClosed() };
   }
 

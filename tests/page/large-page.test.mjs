@@ -1,5 +1,5 @@
-// Large pages: what the page leaves for later (tooltips, the far end of long lists) still reaches the user
-// whole and in order, and the faster conflict detection finds exactly the groups of the plain pairwise rule.
+// Large pages: what the page leaves for later (tooltips, the far end of long lists, the edit tab drawn
+// ahead) still reaches the user whole and in order.
 import { before, after, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -591,89 +591,6 @@ describe('long lists', () => {
     assert.ok((await listShape(page, 'conflictsContent', '.conflict-group')).cards < 120);
     await page.emulateMedia({ media: 'print' });
     await page.waitForFunction(() => document.querySelectorAll('#conflictsContent .conflict-group').length === 120);
-    assertNoPageErrors(errors);
-  });
-});
-
-// The detection rules written out plainly, pair by pair, as the reference for the page's faster search.
-function referenceRoomConflicts(list) {
-  const minutes = (text) => {
-    const [, hours, mins, half] = /(\d{1,2}):(\d{2})(AM|PM)/.exec(text);
-    let hour = Number(hours);
-    if (half === 'PM' && hour !== 12) hour += 12;
-    if (half === 'AM' && hour === 12) hour = 0;
-    return hour * 60 + Number(mins);
-  };
-  const part = (text) => text.replace(/\s+/g, ' ').trim().toUpperCase();
-  const rooms = new Map();
-  for (const c of list) {
-    if (c.building === 'Not specified' || c.room === 'Not specified') continue;
-    const key = `${part(c.building)}|${part(c.room)}`;
-    if (!rooms.has(key)) rooms.set(key, { name: `${c.building} ${c.room}`, courses: [] });
-    rooms.get(key).courses.push(c);
-  }
-  const found = [];
-  for (const room of rooms.values()) {
-    const groups = [];
-    room.courses.forEach((a, i) => room.courses.slice(i + 1).forEach((b) => {
-      if (![...a.days].some((letter) => b.days.includes(letter))) return;
-      if (a.title === b.title && a.time.start === b.time.start && a.time.end === b.time.end
-        && a.instructor === b.instructor && a.days === b.days) return;
-      if (!(minutes(a.time.start) < minutes(b.time.end) && minutes(a.time.end) > minutes(b.time.start))) return;
-      const group = groups.find((g) => g.some((c) => c.crn === a.crn || c.crn === b.crn));
-      if (!group) {
-        groups.push([a, b]);
-        return;
-      }
-      for (const c of [a, b]) if (!group.some((member) => member.crn === c.crn)) group.push(c);
-    }));
-    found.push(...groups.map((group) => [room.name, group.map((c) => c.crn)]));
-  }
-  return found;
-}
-
-describe('conflict detection', () => {
-  test('finds the groups of the plain pairwise rule on random schedules; a save warns of the clashes it adds', async (t) => {
-    const { page, errors } = await openCourses(t, browser, [course()]);
-    const record = fc.record({
-      crn: fc.constantFrom('1', '2', '3', '4', '5', '6', '7', '8'),
-      title: fc.constantFrom('Maps', 'Rivers'),
-      instructor: fc.constantFrom('Ames, A', 'Bell, B'),
-      days: fc.constantFrom('M', 'MW', 'TR', 'MWF', 'W', 'F'),
-      start: fc.integer({ min: 0, max: 8 }).map((step) => 9 * 60 + step * 30),
-      length: fc.constantFrom(30, 50, 75, 90),
-      building: fc.constantFrom('Main Hall', 'main  hall', 'Annex', 'Not specified'),
-      room: fc.constantFrom('B12', ' b12', '7', 'Not specified'),
-    }).map((r) => course({
-      crn: r.crn, title: r.title, instructor: r.instructor, days: r.days, start: clock(r.start),
-      end: clock(r.start + r.length), building: r.building, room: r.room,
-    }));
-    await fc.assert(fc.asyncProperty(fc.array(record, { minLength: 2, maxLength: 14 }), async (list) => {
-      const found = await page.evaluate((records) => {
-        courses.splice(0, courses.length, ...records);
-        return detectRoomConflicts().map((group) => [group.room, group.courses.map((c) => c.crn)]);
-      }, list);
-      assert.deepEqual(found, referenceRoomConflicts(list));
-    }), { numRuns: 150 });
-
-    // The save warning looks only at the saved record's clashes; it must name what comparing every
-    // clash of the list before and after the save names, in the same order.
-    await fc.assert(fc.asyncProperty(fc.array(record, { minLength: 2, maxLength: 14 }), record, fc.nat(),
-      async (list, saved, at) => {
-        const [whole, saving] = await page.evaluate(({ records, replacement, index }) => {
-          editedCourses = records;
-          const position = index % (records.length + 1);
-          const old = records[position];
-          const clashes = (involving) => ClashWarnings.listClashes(editedCourses, involving);
-          const allBefore = clashes();
-          const savedBefore = old ? clashes(old) : new Map();
-          if (old) records[position] = replacement;
-          else records.push(replacement);
-          return [ClashWarnings.newClashWarning(allBefore, clashes()),
-            ClashWarnings.newClashWarning(savedBefore, clashes(replacement))];
-        }, { records: list, replacement: saved, index: at });
-        assert.equal(saving, whole);
-      }), { numRuns: 150 });
     assertNoPageErrors(errors);
   });
 });

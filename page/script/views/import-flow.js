@@ -11,19 +11,28 @@ const ImportFlow = (() => {
     }
 
     // The end of every schedule import: the working list is replaced only once the user confirms, and the
-    // edit tab then draws afresh from it (also when it shows already).
+    // edit tab then draws afresh from it (also when it shows already). Gives how the import ended.
     function replaceWorkingListAfterConfirm(imported) {
         if (imported.length === 0) {
             Toast.show('❌ No valid courses found in CSV', 'error');
-            return;
+            return 'no courses';
         }
         if (!confirm(`Import ${imported.length} courses? This will REPLACE all current courses in edit mode.`)) {
-            return;
+            return 'cancelled';
         }
         PageState.replaceWorkingList(imported, new Set(imported.map((course) => course.crn)), { reason: 'import' });
         Tabs.switchTo('edit-schedule');
         Toast.show(`Imported ${imported.length} courses successfully!`, 'success');
+        return 'imported';
     }
 
-    return Object.freeze({ MAX_IMPORT_BYTES, parseXmlDocument, replaceWorkingListAfterConfirm });
+    // Tells whoever watches the page that an import chosen through a file input has ended, and how
+    // ("imported", "cancelled", "no courses", "empty", "too large", "unreadable"): an event
+    // "schedule-import-done" on the document, whose detail is { outcome }. An import that ends without a
+    // word (a cancelled confirmation, an enormous file) is seen to end this way too.
+    function done(outcome) {
+        document.dispatchEvent(new CustomEvent('schedule-import-done', { detail: { outcome } }));
+    }
+
+    return Object.freeze({ MAX_IMPORT_BYTES, parseXmlDocument, replaceWorkingListAfterConfirm, done });
 })();

@@ -17,14 +17,19 @@ const SpreadsheetFile = (() => {
         input.value = '';
         if (file.size > ImportFlow.MAX_IMPORT_BYTES) {
             Toast.show('❌ The spreadsheet is larger than 2 MB; nothing was imported', 'error');
+            ImportFlow.done('too large');
             return;
         }
         file.arrayBuffer().then(
-            (buffer) => importScheduleSpreadsheet(new Uint8Array(buffer)),
-            (error) => console.warn(`Spreadsheet import: "${file.name}" could not be read:`, error));
+            (buffer) => importScheduleSpreadsheet(new Uint8Array(buffer)).then(ImportFlow.done),
+            (error) => {
+                console.warn(`Spreadsheet import: "${file.name}" could not be read:`, error);
+                ImportFlow.done('unreadable');
+            });
     }
 
-    // Reads a workbook's bytes; the working list changes only after the user confirms.
+    // Reads a workbook's bytes; the working list changes only after the user confirms. Gives how the import
+    // ended (see ImportFlow.done).
     async function importScheduleSpreadsheet(bytes) {
         let rows;
         try {
@@ -35,16 +40,16 @@ const SpreadsheetFile = (() => {
                 console.error('Spreadsheet import failed:', error);
             }
             Toast.show(known ? error.message : '❌ The spreadsheet cannot be read', 'error');
-            return;
+            return 'unreadable';
         }
         if (rows.length === 0) {
             Toast.show('❌ Spreadsheet is empty', 'error');
-            return;
+            return 'empty';
         }
         const notes = [];
         const imported = Workbook.scheduleRecordsFromRows(rows, notes);
         console.log(`Spreadsheet import: ${rows.length - 1} data rows, ${imported.length} accepted\n${notes.join('\n')}`);
-        ImportFlow.replaceWorkingListAfterConfirm(imported);
+        return ImportFlow.replaceWorkingListAfterConfirm(imported);
     }
 
     return Object.freeze({ exportScheduleSpreadsheet, handleSpreadsheetImport, importScheduleSpreadsheet });

@@ -5,7 +5,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { createRequire } from 'node:module';
-import { logToastsForWait } from './toasts.mjs';
+import { logToasts } from './toasts.mjs';
 
 // Loaded as the CommonJS package it is: an ESM import makes Node scan its bundles for export names first,
 // a fifth of a second of each test file's start.
@@ -169,13 +169,32 @@ export async function openPage(browser, file, { viewport = { width: 1400, height
   const errors = [];
   page.on('pageerror', (error) => errors.push(error));
   await page.goto(pathToFileURL(file).href);
-  await logToastsForWait(page);
+  await logToasts(page);
   return { context, page, errors };
 }
 
-// Reloads a page after its storage writes. The writes travel from the page to the browser on their own,
-// so a reload in the same instant could start before they land: give them a moment first.
+// Reloads a page after its storage writes. The page writes at once, but the writes travel to the browser on
+// their own, so a reload in the same instant could start before they land. Another document of the page's
+// origin reads storage through the browser: once it sees what the page sees, the reload will too.
 export async function reloadAfterStorage(page) {
-  await page.waitForTimeout(250);
+  const held = await page.evaluate(() => JSON.stringify(Object.entries(localStorage).sort()));
+  const witness = await page.context().newPage();
+  try {
+    await witness.goto(pathToFileURL(blankPage()).href);
+    await witness.waitForFunction((expected) => JSON.stringify(Object.entries(localStorage).sort()) === expected, held);
+  } finally {
+    await witness.close();
+  }
   await page.reload();
+}
+
+let blank = null;
+
+// An empty document of the pages' own origin (file://).
+function blankPage() {
+  if (!blank) {
+    blank = path.join(workDir, 'blank.html');
+    writeFileSync(blank, '<!DOCTYPE html><title>blank</title>');
+  }
+  return blank;
 }

@@ -49,7 +49,7 @@ export function clearToasts(page) {
   return page.evaluate(() => {
     [...document.body.children].filter((element) => element.classList.contains('toast'))
       .forEach((element) => element.remove());
-    window.toastLogForWait?.splice(0);
+    window.toastLogForTest?.taken.fill(true);
   });
 }
 
@@ -57,10 +57,10 @@ export function clearToasts(page) {
 // for (each shown toast answers one wait), so a toast gone before a slow machine looks still counts.
 export async function waitForToast(page, text) {
   await page.waitForFunction((wanted) => {
-    const log = window.toastLogForWait;
-    const logged = log ? log.indexOf(wanted) : -1;
+    const log = window.toastLogForTest;
+    const logged = log ? log.texts.findIndex((text, at) => text === wanted && !log.taken[at]) : -1;
     if (logged >= 0) {
-      log.splice(logged, 1);
+      log.taken[logged] = true;
       return true;
     }
     return [...document.body.children]
@@ -131,12 +131,17 @@ export async function exportSchedule(page, dialogs, baseName) {
     }
   });
   const downloads = [];
-  const collect = (download) => downloads.push(download);
+  let collect;
+  const allThree = new Promise((resolve) => {
+    collect = (download) => {
+      downloads.push(download);
+      if (downloads.length === 3) resolve();
+    };
+  });
   page.on('download', collect);
   dialogs.next(baseName);
   await page.click('text=📦 Export Schedule');
-  const deadline = Date.now() + 10000;
-  while (downloads.length < 3 && Date.now() < deadline) await page.waitForTimeout(20);
+  await allThree;
   page.off('download', collect);
   const started = await page.evaluate(() => window.downloadsStartedForTest);
   const files = [];
@@ -145,6 +150,18 @@ export async function exportSchedule(page, dialogs, baseName) {
     files.push({ name: download.suggestedFilename(), bytes, text: bytes.toString('utf8') });
   }
   return files.sort((a, b) => started.indexOf(a.name) - started.indexOf(b.name));
+}
+
+// Runs `start` (what begins an action) and waits for the page's own word that the action has ended: the
+// document event `eventName` (such as "schedule-import-done"). Gives the outcome the page reports.
+export async function untilPageSays(page, eventName, start) {
+  await page.evaluate((name) => {
+    window.pageSaidForTest = new Promise((resolve) => {
+      document.addEventListener(name, (event) => resolve(event.detail.outcome), { once: true });
+    });
+  }, eventName);
+  await start();
+  return page.evaluate(() => window.pageSaidForTest);
 }
 
 // Elements that unsafe course text would have made had it become markup: no image, frame or object,

@@ -1,27 +1,45 @@
-// Every toast a page shows, also those gone again by the time a loaded test machine looks.
+// One log of every toast a page shows, also of those gone again by the time a loaded test machine looks: the
+// texts in order, which of them a wait has taken (each shown toast answers one wait), and where the next
+// reading of what was shown starts.
 
-// Keeps, in the page's window under `name`, the text of every toast added to the document from now on.
-function logToasts(name) {
-  if (window[name]) return;
-  const log = (window[name] = []);
+// Installs the log in the page's window, unless it is there already.
+function installToastLog() {
+  if (window.toastLogForTest) return;
+  const log = { texts: [], taken: [], readFrom: 0 };
+  window.toastLogForTest = log;
   new MutationObserver((records) => {
     for (const record of records) {
       for (const node of record.addedNodes) {
-        if (node.nodeType === 1 && node.classList.contains('toast')) log.push(node.textContent);
+        if (node.nodeType === 1 && node.classList.contains('toast')) {
+          log.texts.push(node.textContent);
+          log.taken.push(false);
+        }
       }
     }
   }).observe(document, { childList: true, subtree: true });
 }
 
-// Records from now on in the open document.
-export const recordToasts = (page) => page.evaluate(logToasts, 'toastsShownForTest');
+// Logs in the open document from now on (openPage does this for every page it opens).
+export const logToasts = (page) => page.evaluate(installToastLog);
 
-// Records in every document of the context, from its start.
-export const recordToastsFromStart = (context) => context.addInitScript(logToasts, 'toastsShownForTest');
+// Logs in every document of the context, from its start.
+export const logToastsFromStart = (context) => context.addInitScript(installToastLog);
 
-// The texts recorded since the last call, in the order shown.
-export const shownToasts = (page) => page.evaluate(() => window.toastsShownForTest.splice(0));
+// Reads what is shown from now on.
+export async function recordToasts(page) {
+  await logToasts(page);
+  await page.evaluate(() => {
+    window.toastLogForTest.readFrom = window.toastLogForTest.texts.length;
+  });
+}
 
-// A second, private log that waitForToast consumes: every page openPage opens keeps one, so that a toast
-// already gone when a loaded machine's next step runs is still found.
-export const logToastsForWait = (page) => page.evaluate(logToasts, 'toastLogForWait');
+// The texts shown since the last reading, in the order shown.
+export const shownToasts = (page) => page.evaluate(() => {
+  const log = window.toastLogForTest;
+  const shown = log.texts.slice(log.readFrom);
+  log.readFrom = log.texts.length;
+  return shown;
+});
+
+// Waits until a toast is shown that has not been read yet.
+export const untilToastShown = (page) => page.waitForFunction(() => window.toastLogForTest.texts.length > window.toastLogForTest.readFrom);
