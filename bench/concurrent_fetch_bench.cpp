@@ -33,9 +33,8 @@ double scrape_seconds(const std::string& url, int concurrency, bool keep_alive) 
     server.keep_connections_open(keep_alive);
     FunctionSink quiet({});
     CourseScraper::Options options;
-    options.sink = &quiet;
     options.fetch_concurrency = concurrency;
-    CourseScraper scraper({server.base_url() + url}, {}, options);
+    CourseScraper scraper({server.base_url() + url}, {}, quiet, options);
     const auto started = std::chrono::steady_clock::now();
     const auto courses = scraper.scrape();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -15,6 +15,8 @@
 #include <unistd.h>
 
 #include "calendar_page.hpp"
+#include "console_lines.hpp"
+#include "course.hpp"
 #include "course_scraper.hpp"
 #include "listing_generator.hpp"
 #include "text.hpp"
@@ -36,12 +38,10 @@ std::size_t text_mode_run(const fs::path& listing, const fs::path& folder) {
     const std::string text = corvane::normalize_line_endings(read_whole(listing));
     std::ostringstream quiet;
     corvane::StreamSink console(quiet);
-    CourseScraper::Options options;
-    options.sink = &console;
-    CourseScraper scraper({}, {{std::string(), text}}, options);
+    CourseScraper scraper({}, {{std::string(), text}}, console);
     const auto courses = scraper.scrape();
-    scraper.save_to_json((folder / "courses_data.json").string());
-    corvane::generate_html_calendar(courses, (folder / "corvane_course_calendar.html").string(), "2026", "01", quiet);
+    corvane::write_course_file(courses, (folder / "courses_data.json").string());
+    corvane::generate_html_calendar(courses, (folder / "corvane_course_calendar.html").string(), "2026", "01", console);
     return courses.size();
 }
 

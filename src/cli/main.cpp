@@ -4,7 +4,6 @@
 #include <iostream>
 #include <iterator>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include <boost/program_options.hpp>
@@ -14,6 +13,7 @@
 #include "course_scraper.hpp"
 #include "scrape_pipeline.hpp"
 #include "settings.hpp"
+#include "url_query.hpp"
 
 namespace po = boost::program_options;
 using namespace corvane;
@@ -62,9 +62,9 @@ std::vector<po::option> empty_equals_value(const po::options_description& descri
 }
 
 int run(const Options& options) {
-    std::cout << '\n'
-              << block_rule << "\n                  🎓 CORVANE COURSE CALENDAR SCRAPER\n"
-              << block_rule << "\n\n";
+    for (const std::string& line : banner_lines(BannerLayout::console)) {
+        std::cout << line << '\n';
+    }
     std::cout.flush();
 
     ScrapeRequest request;
@@ -77,9 +77,12 @@ int run(const Options& options) {
     request.course_file = options.json;
     request.calendar_page = options.output;
     // The title's term comes from the first URL, also when saved pages are read instead.
-    std::tie(request.year, request.semester) = term_of(options.urls.front());
+    if (const auto term = listing_term(options.urls.front())) {
+        request.year = term->year;
+        request.semester = term->semester;
+    }
 
-    StreamSink console(std::cout);
+    StreamSink console(std::cout, command_line_advice(calendar_page_exists()));
     const ScrapeResult result = run_scrape_pipeline(request, console, interrupt_flag);
     if (result.courses.empty()) {
         std::cout << "\n⚠️  WARNING: No courses found!\n   Try saving the webpage and using --text-file\n";

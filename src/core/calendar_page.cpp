@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "console_lines.hpp"
 #include "file_output.hpp"
 
 namespace corvane {
@@ -202,13 +201,6 @@ std::string build_calendar_page(const PageInputs& inputs) {
         "const EXPORT_TEMPLATE_B64 = \"" + base64_encode(export_template) + "\";\n        ";
     page.insert(declaration, constant_line);
     return page;
-}
-
-void generate_html_calendar(const std::vector<Course>& courses, const std::string& output_file,
-                            const std::optional<std::string>& year, const std::optional<std::string>& semester,
-                            std::ostream& out) {
-    StreamSink sink(out);
-    generate_html_calendar(courses, output_file, year, semester, sink);
 }
 
 void write_calendar_page(const std::vector<Course>& courses, const std::string& output_file,

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <ctime>
-#include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,10 +51,7 @@ std::string build_calendar_page(const PageInputs& inputs);
 void write_calendar_page(const std::vector<Course>& courses, const std::string& output_file,
                          const std::optional<std::string>& year, const std::optional<std::string>& semester);
 
-// Writes the page and reports it (FileWritten): its console line to `out`, or the event to `sink`.
-void generate_html_calendar(const std::vector<Course>& courses, const std::string& output_file,
-                            const std::optional<std::string>& year, const std::optional<std::string>& semester,
-                            std::ostream& out = std::cout);
+// Writes the page and reports it (FileWritten) to `sink`.
 void generate_html_calendar(const std::vector<Course>& courses, const std::string& output_file,
                             const std::optional<std::string>& year, const std::optional<std::string>& semester,
                             ProgressSink& sink);

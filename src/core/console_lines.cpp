@@ -1,7 +1,9 @@
 #include "console_lines.hpp"
 
+#include <filesystem>
 #include <type_traits>
 
+#include "course_scraper.hpp"
 #include "text.hpp"
 
 namespace corvane {
@@ -46,7 +48,7 @@ std::vector<std::string> failure_guidance(const FetchFailed& failure, const Save
         rule(),
     };
     // Only point at a calendar that is really there.
-    if (failure.calendar_exists) {
+    if (advice.calendar_exists) {
         lines.insert(lines.end(), {"", "✅ GOOD NEWS: corvane_course_calendar.html is already generated!",
                                    "   Just open that file in your browser to view the calendar.", ""});
     }
@@ -55,9 +57,23 @@ std::vector<std::string> failure_guidance(const FetchFailed& failure, const Save
 
 }  // namespace
 
-SavedPageAdvice command_line_advice() {
+SavedPageAdvice command_line_advice(bool calendar_exists) {
     return {"📋 SOLUTION: Save the webpage manually and use --text-file",
-            "Step 4: Run the scraper with your saved file:", "corvane_scraper --text-file corvane_courses.html"};
+            "Step 4: Run the scraper with your saved file:", "corvane_scraper --text-file corvane_courses.html",
+            calendar_exists};
+}
+
+bool calendar_page_exists() {
+    std::error_code ignored;
+    return std::filesystem::is_regular_file(calendar_default_file, ignored);
+}
+
+std::vector<std::string> banner_lines(BannerLayout layout) {
+    static constexpr std::string_view title = "🎓 CORVANE COURSE CALENDAR SCRAPER";
+    if (layout == BannerLayout::run_log) {
+        return {rule(), std::string(title), rule()};
+    }
+    return {"", rule(), std::string(18, ' ') + std::string(title), rule(), ""};
 }
 
 std::vector<std::string> console_lines(const ProgressEvent& event) {
@@ -132,7 +148,7 @@ std::vector<std::string> console_lines(const ProgressEvent& event, const SavedPa
 }
 
 void StreamSink::report(const ProgressEvent& event) {
-    for (const std::string& line : console_lines(event)) {
+    for (const std::string& line : console_lines(event, advice_)) {
         out_ << line << '\n';
     }
     out_ << std::flush;

@@ -1,56 +1,20 @@
 #include "course_scraper.hpp"
 
 #include <algorithm>
-#include <filesystem>
-#include <iostream>
 #include <stdexcept>
 
 #include "http_client.hpp"
 #include "listing_parser.hpp"
 #include "settings.hpp"
 #include "text.hpp"
+#include "url_query.hpp"
 
 namespace corvane {
 
 namespace {
 
-std::optional<std::string> subject_from_url(const std::optional<std::string>& url) {
-    if (!url || url->empty()) {
-        return std::nullopt;
-    }
-    static constexpr std::string_view marker = "subjId=";
-    for (auto at = url->find(marker); at != std::string::npos; at = url->find(marker, at + 1)) {
-        std::size_t end = at + marker.size();
-        while (end < url->size() && (*url)[end] >= 'A' && (*url)[end] <= 'Z') {
-            ++end;
-        }
-        if (end > at + marker.size()) {
-            return url->substr(at + marker.size(), end - at - marker.size());
-        }
-    }
-    return std::nullopt;
-}
-
 bool has_subject(const Course& course) {
     return !trim(course.subject).empty();
-}
-
-}  // namespace
-
-namespace {
-
-std::vector<std::string> urls_of(std::optional<std::string> url) {
-    if (!url) {
-        return {};
-    }
-    return {std::move(*url)};
-}
-
-std::vector<CourseScraper::SavedPage> pages_of(std::optional<std::string> text) {
-    if (!text) {
-        return {};
-    }
-    return {{std::string(), std::move(*text)}};
 }
 
 }  // namespace
@@ -92,21 +56,16 @@ private:
 
 }  // namespace
 
-CourseScraper::CourseScraper(std::optional<std::string> url, std::optional<std::string> text_content)
-    : CourseScraper(urls_of(std::move(url)), pages_of(std::move(text_content)), Options{}) {}
-
-CourseScraper::CourseScraper(std::vector<std::string> urls, std::vector<SavedPage> pages, Options options)
+CourseScraper::CourseScraper(std::vector<std::string> urls, std::vector<SavedPage> pages, ProgressSink& sink,
+                             Options options)
     : urls_(std::move(urls)),
       pages_(std::move(pages)),
-      subject_code_(urls_.empty() ? std::nullopt : subject_from_url(urls_.front())),
-      options_(std::move(options)) {
-    if (options_.sink != nullptr) {
-        sink_ = options_.sink;
-    } else {
-        stream_sink_ = std::make_unique<StreamSink>(std::cout);
-        sink_ = stream_sink_.get();
-    }
-}
+      subject_code_(urls_.empty() ? std::nullopt : listing_subject(urls_.front())),
+      options_(std::move(options)),
+      sink_(&sink) {}
+
+CourseScraper::CourseScraper(std::vector<std::string> urls, std::vector<SavedPage> pages, ProgressSink& sink)
+    : CourseScraper(std::move(urls), std::move(pages), sink, Options{}) {}
 
 int CourseScraper::detect_total_pages(std::string_view page_text) {
     static constexpr std::string_view call = "goToPage('";
@@ -212,7 +171,7 @@ std::vector<Course> CourseScraper::scrape_url() {
     const int listing_count = static_cast<int>(urls_.size());
     for (int listing = 1; listing <= listing_count; ++listing) {
         const std::string& url = urls_[listing - 1];
-        subject_code_ = subject_from_url(url);
+        subject_code_ = listing_subject(url);
         sink_->report(ListingStarted{url, listing, listing_count});
         try {
             scrape_listing(*pages, url, listing, listing_count);
@@ -235,9 +194,7 @@ std::vector<Course> CourseScraper::scrape_url() {
 void CourseScraper::report_fetch_failure(const std::string& url, FetchFailureKind kind,
                                          const std::string& description) {
     fetch_failed_ = true;
-    std::error_code ignored;
-    sink_->report(
-        FetchFailed{kind, description, url, std::filesystem::is_regular_file(calendar_default_file, ignored)});
+    sink_->report(FetchFailed{kind, description, url});
 }
 
 void CourseScraper::scrape_listing(detail::PageQueue& pages, const std::string& url, int listing, int listing_count) {
@@ -261,11 +218,6 @@ void CourseScraper::scrape_listing(detail::PageQueue& pages, const std::string& 
         const int added = parse_page_html(HtmlDocument(pages.take()));
         sink.report(PageRead{page, total_pages, added, listing, listing_count});
     }
-}
-
-void CourseScraper::save_to_json(const std::string& filename) const {
-    write_course_file(courses_, filename);
-    sink_->report(FileWritten{OutputFile::course_file, filename});
 }
 
 }  // namespace corvane

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "cancellation.hpp"
-#include "console_lines.hpp"
 #include "course.hpp"
 #include "html_document.hpp"
 #include "progress_sink.hpp"
@@ -32,8 +31,7 @@ public:
     using Fetcher = std::function<std::string(const std::string& url)>;
 
     struct Options {
-        ProgressSink* sink = nullptr;  // where the run's events go; none: their lines to standard output
-        CancelFlag cancel;             // checked between requests and rows; aborts transfers
+        CancelFlag cancel;  // checked between requests and rows; aborts transfers
         // A test's fetcher, called one page at a time. Without it pages come over HTTP with the
         // scraper's User-Agent, pages 2 to N up to `fetch_concurrency` at once.
         Fetcher fetch;
@@ -46,11 +44,11 @@ public:
         std::string text;
     };
 
-    // Reports its lines to standard output.
-    CourseScraper(std::optional<std::string> url, std::optional<std::string> text_content);
-    // Several listings or several saved pages, merged into one record per CRN. The subject code
-    // of each listing fills its own rows.
-    CourseScraper(std::vector<std::string> urls, std::vector<SavedPage> pages, Options options);
+    // Several listings or several saved pages, merged into one record per CRN, the run's events reported
+    // to `sink` (the front end's: the core writes to no console of its own). The subject code of each
+    // listing fills its own rows.
+    CourseScraper(std::vector<std::string> urls, std::vector<SavedPage> pages, ProgressSink& sink, Options options);
+    CourseScraper(std::vector<std::string> urls, std::vector<SavedPage> pages, ProgressSink& sink);
 
     // Text mode when there is page text, URL mode otherwise. In URL mode every failure is reported
     // (FetchFailed, which the console words as the failure guidance) and gives an empty list. Throws std::runtime_error
@@ -62,9 +60,6 @@ public:
 
     // Adds the page's records to courses_by_crn; returns how many new CRNs it added.
     int parse_page_html(const HtmlDocument& page);
-
-    // Writes the course file from `courses` and reports it (FileWritten).
-    void save_to_json(const std::string& filename) const;
 
     [[nodiscard]] const std::vector<Course>& courses() const { return courses_; }
     [[nodiscard]] const std::optional<std::string>& subject_code() const { return subject_code_; }
@@ -89,8 +84,7 @@ private:
     std::unordered_map<std::string, std::size_t> crn_index_;
     std::optional<std::string> subject_code_;
     Options options_;
-    std::unique_ptr<StreamSink> stream_sink_;  // over standard output when no sink is given
-    ProgressSink* sink_ = nullptr;
+    ProgressSink* sink_;
     int pages_read_ = 0;
     int duplicate_rows_ = 0;
     bool fetch_failed_ = false;

@@ -77,9 +77,8 @@ struct ScrapeTotals {
 // A listing could not be fetched or parsed; the run gives the saved-page guidance and no records.
 struct FetchFailed {
     FetchFailureKind kind = FetchFailureKind::no_connection;
-    std::string description;       // as the HTTP client or the parser words it
-    std::string url;               // the listing whose page failed
-    bool calendar_exists = false;  // a calendar page of the default name is in the current folder
+    std::string description;  // as the HTTP client or the parser words it
+    std::string url;          // the listing whose page failed
 };
 
 // The records are in; the output files are written next.

@@ -7,20 +7,9 @@
 #include "saved_page.hpp"
 #include "settings.hpp"
 #include "text.hpp"
+#include "url_query.hpp"
 
 namespace corvane {
-
-namespace {}  // namespace
-
-std::string term_id_of(const std::string& url) {
-    static constexpr std::string_view marker = "termId=";
-    const auto at = url.find(marker);
-    if (at == std::string::npos) {
-        return {};
-    }
-    const auto start = at + marker.size();
-    return url.substr(start, url.find_first_of("&#", start) - start);
-}
 
 void check_one_term(const std::vector<std::string>& urls) {
     for (const auto& url : urls) {
@@ -35,23 +24,11 @@ void check_one_term(const std::vector<std::string>& urls) {
     }
 }
 
-std::pair<std::optional<std::string>, std::optional<std::string>> term_of(const std::string& url) {
-    static constexpr std::string_view marker = "termId=";
-    for (auto at = url.find(marker); at != std::string::npos; at = url.find(marker, at + 1)) {
-        const std::string digits = url.substr(at + marker.size(), 6);
-        if (digits.size() == 6 && std::all_of(digits.begin(), digits.end(), is_ascii_digit)) {
-            return {digits.substr(0, 4), digits.substr(4, 2)};
-        }
-    }
-    return {std::nullopt, std::nullopt};
-}
-
 ScrapeResult run_scrape_pipeline(const ScrapeRequest& request, ProgressSink& sink, const CancelFlag& cancel) {
     const ScrapeSources& sources = request.sources;
     const bool from_saved_pages = !sources.saved_pages.empty();
 
     CourseScraper::Options options;
-    options.sink = &sink;
     options.cancel = cancel;
     options.fetch_concurrency = request.fetch_concurrency != 0 ? request.fetch_concurrency : fetch_concurrency();
     if (options.fetch_concurrency < 1 || options.fetch_concurrency > max_fetch_concurrency) {
@@ -72,7 +49,7 @@ ScrapeResult run_scrape_pipeline(const ScrapeRequest& request, ProgressSink& sin
         }
         pages.push_back({path, std::move(text)});
     }
-    CourseScraper scraper(from_saved_pages ? std::vector<std::string>{} : sources.listing_urls, std::move(pages),
+    CourseScraper scraper(from_saved_pages ? std::vector<std::string>{} : sources.listing_urls, std::move(pages), sink,
                           options);
     throw_if_cancelled(cancel);
 

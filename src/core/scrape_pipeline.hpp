@@ -51,13 +51,7 @@ struct ScrapeResult {
 // fails). A fetch failure is not an error: it gives the guidance and an empty result.
 ScrapeResult run_scrape_pipeline(const ScrapeRequest& request, ProgressSink& sink, const CancelFlag& cancel = {});
 
-// The termId value of a listing URL ("202603"), empty when it names none.
-std::string term_id_of(const std::string& url);
-
 // Throws std::runtime_error when two of the URLs name different termId values.
 void check_one_term(const std::vector<std::string>& urls);
-
-// Year and semester code of the first "termId=" followed by six digits, or none for both.
-std::pair<std::optional<std::string>, std::optional<std::string>> term_of(const std::string& url);
 
 }  // namespace corvane

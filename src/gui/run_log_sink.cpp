@@ -4,19 +4,21 @@
 
 namespace corvane {
 
-SavedPageAdvice window_advice() {
+SavedPageAdvice window_advice(bool calendar_exists) {
     return {"📋 SOLUTION: Save the webpage manually and open it with Open Saved Pages…",
-            "Step 4: Open your saved file in this window:", "Press Open Saved Pages… and choose corvane_courses.html"};
+            "Step 4: Open your saved file in this window:", "Press Open Saved Pages… and choose corvane_courses.html",
+            calendar_exists};
 }
 
-RunLogSink::RunLogSink(RunDisplay display, std::ostream& console) : display_(std::move(display)), console_(console) {}
+RunLogSink::RunLogSink(RunDisplay display, std::ostream& console)
+    : display_(std::move(display)), console_(console), calendar_exists_(calendar_page_exists()) {}
 
 void RunLogSink::report(const ProgressEvent& event) {
-    for (const std::string& line : console_lines(event)) {
+    for (const std::string& line : console_lines(event, command_line_advice(calendar_exists_))) {
         console_ << line << '\n';
     }
     console_ << std::flush;
-    for (const std::string& line : console_lines(event, window_advice())) {
+    for (const std::string& line : console_lines(event, window_advice(calendar_exists_))) {
         log_line(line);
     }
     follow(event);

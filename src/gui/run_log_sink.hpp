@@ -20,11 +20,13 @@ struct RunDisplay {
 };
 
 // Advice for the failure guidance in the run log: the window reads saved pages itself.
-SavedPageAdvice window_advice();
+SavedPageAdvice window_advice(bool calendar_exists = false);
 
 class RunLogSink final : public ProgressSink {
 public:
-    // `console` receives every event's console lines unchanged, as the command-line tool prints them.
+    // `console` receives every event's console lines unchanged, as the command-line tool prints them. The
+    // failure guidance points at a calendar page of the default name in the current folder when the
+    // run starts with one there.
     RunLogSink(RunDisplay display, std::ostream& console);
 
     void report(const ProgressEvent& event) override;
@@ -35,6 +37,7 @@ private:
 
     RunDisplay display_;
     std::ostream& console_;
+    bool calendar_exists_;
     // An empty line is held back until another line follows, so the log never ends with one.
     bool blank_pending_ = false;
 };

@@ -65,11 +65,6 @@ private:
     std::shared_ptr<WorkerLink> link_;
 };
 
-namespace {
-
-const QString rule = QString::fromUtf8(block_rule.data(), static_cast<qsizetype>(block_rule.size()));
-
-}  // namespace
 
 ScraperGUI::ScraperGUI(QWidget& root, std::shared_ptr<Desktop> desktop, std::shared_ptr<QSettings> memory)
     : root_(root),
@@ -151,12 +146,6 @@ void ScraperGUI::update_status(const QString& message) {
 
 QString ScraperGUI::get_semester_code() const {
     return semester_code_of(widgets_.semester_combo->currentText());
-}
-
-std::string ScraperGUI::build_url() const {
-    const QString year = checked_year(widgets_.year_entry->text());
-    const QString subject = checked_subject_text(widgets_.subject_entry->text());
-    return listing_url_of(year, get_semester_code(), subject);
 }
 
 std::vector<std::string> ScraperGUI::build_urls() const {
@@ -300,9 +289,9 @@ void ScraperGUI::scrape(const Run& run) {
     const bool from_saved_pages = !sources.saved_pages.isEmpty();
     std::optional<QString> failure;
     try {
-        run.log(rule);
-        run.log(QStringLiteral("🎓 CORVANE COURSE CALENDAR SCRAPER"));
-        run.log(rule);
+        for (const std::string& line : banner_lines(BannerLayout::run_log)) {
+            run.log(QString::fromStdString(line));
+        }
         run.log(QStringLiteral("\nYear: ") + inputs.year);
         run.log(QStringLiteral("Semester: ") + inputs.semester);
         if (from_saved_pages) {

@@ -56,9 +56,6 @@ public:
     void update_status(const QString& message);
     // "01", "02" or "03" from the semester drop-down.
     [[nodiscard]] QString get_semester_code() const;
-    // Checks year and subject and returns the listing URL of the subject input taken as one code
-    // (percent-encoded); throws InputError with the first failed check.
-    [[nodiscard]] std::string build_url() const;
     // Checks year and subjects and returns one listing URL per subject code of the input, in the
     // order typed; throws InputError with the first failed check. Scrape Courses runs these.
     [[nodiscard]] std::vector<std::string> build_urls() const;

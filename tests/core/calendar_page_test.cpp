@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "calendar_page.hpp"
+#include "console_lines.hpp"
 #include "fixtures.hpp"
 
 using namespace corvane;
@@ -154,7 +155,8 @@ TEST(GeneratedPageEdge, WritesTheFileAndReportsIt) {
     corvane::testing::TemporaryFolder folder;
     const auto target = (folder / "calendar.html").string();
     std::ostringstream out;
-    generate_html_calendar({sample_course("1", "x")}, target, "2026", "03", out);
+    StreamSink console(out);
+    generate_html_calendar({sample_course("1", "x")}, target, "2026", "03", console);
     EXPECT_EQ(out.str(), "✓ Calendar saved to: " + target + "\n");
     const std::string written = corvane::testing::read_file(target);
     EXPECT_NE(written.find("<title>Corvane Courses - Fall 2026</title>"), std::string::npos);

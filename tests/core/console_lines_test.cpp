@@ -92,11 +92,8 @@ TEST(ConsoleLines, EachEventHasTheConsolesExactLines) {
         {"course file", FileWritten{OutputFile::course_file, "out/data.json"}, {"✓ Saved raw data to: out/data.json"}},
         {"calendar page", FileWritten{OutputFile::calendar_page, "my cal.html"}, {"✓ Calendar saved to: my cal.html"}},
         {"success", RunSucceeded{3, "cal.html"}, {"", rule, "✅ SUCCESS!", "   📊 3 courses", "   📅 cal.html", rule}},
-        {"fetch failure", FetchFailed{FetchFailureKind::error_status, "HTTP Error 404 for url: " + url, url, false},
+        {"fetch failure", FetchFailed{FetchFailureKind::error_status, "HTTP Error 404 for url: " + url, url},
          guidance(url, false)},
-        {"fetch failure beside a calendar",
-         FetchFailed{FetchFailureKind::no_connection, "HTTP Error 404 for url: " + url, url, true},
-         guidance(url, true)},
     };
     for (const auto& [name, event, lines] : cases) {
         SCOPED_TRACE(name);
@@ -106,7 +103,7 @@ TEST(ConsoleLines, EachEventHasTheConsolesExactLines) {
 
 TEST(ConsoleLines, AdviceRewordsOnlyTheSavedPageSteps) {
     const std::string url = "https://x/list";
-    const FetchFailed failure{FetchFailureKind::timed_out, "HTTP Error 404 for url: " + url, url, false};
+    const FetchFailed failure{FetchFailureKind::timed_out, "HTTP Error 404 for url: " + url, url};
     const auto lines = console_lines(failure, {"SOLUTION", "STEP", "ACTION"});
     auto expected = guidance(url, false);
     expected[6] = "SOLUTION";
@@ -114,6 +111,15 @@ TEST(ConsoleLines, AdviceRewordsOnlyTheSavedPageSteps) {
     expected[19] = indent + "ACTION";
     EXPECT_EQ(lines, expected);
     EXPECT_EQ(console_lines(failure, command_line_advice()), console_lines(failure));
+    // A calendar already standing beside the run, as the front end found, is pointed at.
+    EXPECT_EQ(console_lines(failure, command_line_advice(true)), guidance(url, true));
+}
+
+TEST(ConsoleLines, TheBannerOfTheConsoleAndOfTheRunLog) {
+    EXPECT_EQ(banner_lines(BannerLayout::console),
+              (std::vector<std::string>{"", rule, "                  🎓 CORVANE COURSE CALENDAR SCRAPER", rule, ""}));
+    EXPECT_EQ(banner_lines(BannerLayout::run_log),
+              (std::vector<std::string>{rule, "🎓 CORVANE COURSE CALENDAR SCRAPER", rule}));
 }
 
 TEST(ConsoleLines, StreamSinkWritesEachLineWithItsBreak) {

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "console_lines.hpp"
 #include "course_scraper.hpp"
 #include "fixtures.hpp"
 
@@ -23,7 +24,7 @@ const std::string url = "https://schedule.example/mod/pws/courses.cfm?campId=1&t
 
 // A scraper made as the pipeline makes it, over a listing URL and/or one saved page's text.
 CourseScraper make_scraper(const std::optional<std::string>& address, const std::optional<std::string>& text,
-                           const CourseScraper::Options& options) {
+                           ProgressSink& sink, const CourseScraper::Options& options) {
     std::vector<std::string> urls;
     if (address) {
         urls.push_back(*address);
@@ -32,7 +33,7 @@ CourseScraper make_scraper(const std::optional<std::string>& address, const std:
     if (text) {
         pages.push_back({std::string(), *text});
     }
-    return {std::move(urls), std::move(pages), options};
+    return {std::move(urls), std::move(pages), sink, options};
 }
 
 struct FakeSite {
@@ -44,7 +45,6 @@ struct FakeSite {
     CourseScraper scraper(const std::optional<std::string>& address,
                           const std::optional<std::string>& text = std::nullopt) {
         CourseScraper::Options options;
-        options.sink = &sink;
         options.fetch = [this](const std::string& requested) {
             fetched.push_back(requested);
             const auto found = pages.find(requested);
@@ -53,7 +53,7 @@ struct FakeSite {
             }
             return found->second;
         };
-        return make_scraper(address, text, options);
+        return make_scraper(address, text, sink, options);
     }
 };
 
@@ -195,27 +195,18 @@ TEST_F(CourseScraperFailure, AFailedPageDiscardsEverythingAndPrintsTheGuidance) 
     EXPECT_EQ(out.substr(error_at), guidance("HTTP Error 404 for url: " + url + "&pageNum=3", false));
 }
 
-TEST_F(CourseScraperFailure, GoodNewsOnlyWhenTheCalendarExists) {
+TEST_F(CourseScraperFailure, WhetherACalendarStandsBesideIsTheFrontEndsToSay) {
     std::ofstream(folder_.path() / "corvane_course_calendar.html") << "<html></html>";
     FakeSite run;
     auto scraper = run.scraper(url);
     EXPECT_TRUE(scraper.scrape().empty());
-    EXPECT_EQ(run.out.str(), "Fetching data from: " + url + "\n" + guidance("HTTP Error 404 for url: " + url, true));
+    EXPECT_EQ(run.out.str(), "Fetching data from: " + url + "\n" + guidance("HTTP Error 404 for url: " + url, false));
 }
 
-TEST(CourseScraper, SubjectCodeComesFromCapitalLettersAfterSubjId) {
-    const std::pair<std::optional<std::string>, std::optional<std::string>> cases[] = {
-        {url, "GEOG"},
-        {"https://x/?termId=202601&subjId=geog", std::nullopt},
-        {"https://x/?subjId=CSCI&pageNum=2", "CSCI"},
-        {"https://x/?subjId=GE0G", "GE"},
-        {"", std::nullopt},
-        {std::nullopt, std::nullopt},
-    };
-    for (const auto& [address, subject] : cases) {
-        SCOPED_TRACE(address.value_or("(none)"));
-        EXPECT_EQ(CourseScraper(address, std::nullopt).subject_code(), subject);
-    }
+TEST(CourseScraper, SubjectCodeComesFromTheFirstListing) {
+    FakeSite run;
+    EXPECT_EQ(run.scraper(url).subject_code(), "GEOG");
+    EXPECT_EQ(run.scraper(std::nullopt, "text").subject_code(), std::nullopt);
 }
 
 TEST(CourseScraper, TextWinsOverUrlWhichStillGivesTheSubject) {
@@ -247,24 +238,14 @@ TEST(CourseScraper, CancelledRunsStopWithoutGuidance) {
     FakeSite run;
     run.pages[url] = listing_page({course_row("1")}, 2);
     CourseScraper::Options options;
-    options.sink = &run.sink;
     options.cancel = make_cancel_flag();
     options.fetch = [&](const std::string& requested) {
         options.cancel->store(true);
         return run.pages.at(requested);
     };
-    auto scraper = make_scraper(url, std::nullopt, options);
+    auto scraper = make_scraper(url, std::nullopt, run.sink, options);
     EXPECT_THROW(scraper.scrape(), Cancelled);
     EXPECT_EQ(run.out.str().find("Error fetching"), std::string::npos);
-}
-
-TEST_F(InTemporaryFolder, SaveToJsonWritesTheCourseFileAndReportsIt) {
-    FakeSite run;
-    auto scraper = run.scraper(std::nullopt, listing_page({course_row("1")}));
-    scraper.scrape();
-    scraper.save_to_json("out.json");
-    EXPECT_NE(run.out.str().find("✓ Saved raw data to: out.json\n"), std::string::npos);
-    EXPECT_EQ(corvane::testing::read_file("out.json"), course_file_text(scraper.courses()));
 }
 
 }  // namespace

@@ -246,12 +246,11 @@ TEST(ProgressEventsFetcher, EveryFailureKindReachesTheEventAndAnyOtherErrorIsAnU
         SCOPED_TRACE(kind_name(kind));
         RecordingSink sink;
         CourseScraper::Options options;
-        options.sink = &sink;
         options.fetch = [&fail](const std::string&) -> std::string {
             fail();
             return {};
         };
-        CourseScraper scraper({url}, {}, options);
+        CourseScraper scraper({url}, {}, sink, options);
         EXPECT_TRUE(scraper.scrape().empty());
         ASSERT_EQ(sink.events.size(), 2U);
         const auto& failure = std::get<FetchFailed>(sink.events.back());

@@ -8,6 +8,7 @@
 #include "loopback_server.hpp"
 #include "recording_sink.hpp"
 #include "scrape_pipeline.hpp"
+#include "url_query.hpp"
 
 using namespace corvane;
 using namespace corvane::testing;
@@ -180,15 +181,36 @@ TEST_F(ScrapePipeline, AFetchFailureReportsTheWholeGuidanceAndWritesNothing) {
     EXPECT_EQ(recorded.lines.back(), rule);
 }
 
-TEST(TermOfUrl, ReadsTheTermIdValue) {
-    EXPECT_EQ(term_id_of("https://x/?campId=1&termId=202603&subjId=GEOG"), "202603");
-    EXPECT_EQ(term_id_of("https://x/?termId=202601"), "202601");
-    EXPECT_EQ(term_id_of("https://x/?subjId=GEOG"), "");
+TEST(ListingUrl, OneReaderOfTheQueryGivesTheParameterTheTermAndTheSubject) {
+    struct Case {
+        std::string url;
+        std::optional<std::string> term_id;
+        std::optional<std::string> subject;
+    };
+    const Case cases[] = {
+        {"https://x/mod/pws/courses.cfm?campId=1&termId=202603&subjId=GEOG", "202603", "GEOG"},
+        {"https://x/?subjId=CSCI&termId=202601&pageNum=2", "202601", "CSCI"},
+        {"https://x/?termId=202603#subjId=GEOG", "202603", std::nullopt},
+        {"https://x/?xtermId=1&termId=202602", "202602", std::nullopt},
+        {"https://x/?termId=&subjId=geog", "", std::nullopt},
+        {"https://x/?subjId=GE0G", std::nullopt, "GE"},
+        {"https://x/termId=202603", std::nullopt, std::nullopt},
+        {"", std::nullopt, std::nullopt},
+    };
+    for (const auto& [url, term_id, subject] : cases) {
+        SCOPED_TRACE(url);
+        EXPECT_EQ(query_parameter(url, "termId"), term_id);
+        EXPECT_EQ(term_id_of(url), term_id.value_or(""));
+        EXPECT_EQ(listing_subject(url), subject);
+    }
+    const auto term = listing_term("https://x/?termId=202603");
+    ASSERT_TRUE(term);
+    EXPECT_EQ(term->year, "2026");
+    EXPECT_EQ(term->semester, "03");
+    EXPECT_FALSE(listing_term("https://x/?termId=2026"));
+    EXPECT_FALSE(listing_term("https://x/?termId=2026ab"));
     EXPECT_NO_THROW(check_one_term({"https://x/?termId=202603&subjId=A", "https://y/?termId=202603&subjId=B"}));
     EXPECT_THROW(check_one_term({"https://x/?termId=202603", "https://x/?subjId=B"}), std::runtime_error);
-    EXPECT_EQ(term_of("https://x/?termId=202603").first, "2026");
-    EXPECT_EQ(term_of("https://x/?termId=202603").second, "03");
-    EXPECT_FALSE(term_of("https://x/?termId=2026").first);
 }
 
 }  // namespace

@@ -84,9 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;  // no page text is no text mode
     }
     corvane::FunctionSink quiet({});  // the progress events are not under test
-    corvane::CourseScraper::Options options;
-    options.sink = &quiet;
-    corvane::CourseScraper scraper({}, {{std::string(), std::move(text)}}, options);
+    corvane::CourseScraper scraper({}, {{std::string(), std::move(text)}}, quiet);
     const std::vector<Course> courses = scraper.scrape();
 
     std::unordered_set<std::string> crns;

@@ -129,7 +129,7 @@ private slots:
         QCOMPARE(bar->value(), bar->maximum());
     }
 
-    void build_url_checks_the_inputs_in_order_data() {
+    void build_urls_checks_the_inputs_in_order_data() {
         QTest::addColumn<QString>("year");
         QTest::addColumn<int>("semester");
         QTest::addColumn<QString>("subject");
@@ -163,12 +163,9 @@ private slots:
         QTest::newRow("last year") << "2099" << 0 << "MATH"
                                    << ""
                                    << "campId=1&termId=209901&subjId=MATH";
-        QTest::newRow("no extra parameters") << "2026" << 0 << "ge&pageNum=9 #x"
-                                             << ""
-                                             << "campId=1&termId=202601&subjId=GE%26PAGENUM%3D9%20%23X";
     }
 
-    void build_url_checks_the_inputs_in_order() {
+    void build_urls_checks_the_inputs_in_order() {
         QFETCH(QString, year);
         QFETCH(int, semester);
         QFETCH(QString, subject);
@@ -182,11 +179,11 @@ private slots:
         window.gui->log(QStringLiteral("an earlier run"));
 
         if (error.isEmpty()) {
-            QCOMPARE(QString::fromStdString(window.gui->build_url()),
-                     QStringLiteral("https://schedule.example/mod/pws/courses.cfm?") + query);
+            QCOMPARE(window.gui->build_urls(),
+                     std::vector<std::string>{"https://schedule.example/mod/pws/courses.cfm?" + query.toStdString()});
             return;
         }
-        QVERIFY_THROWS_EXCEPTION(InputError, (void)window.gui->build_url());
+        QVERIFY_THROWS_EXCEPTION(InputError, (void)window.gui->build_urls());
         window.press(window.gui->scrape_button());
         QCOMPARE(window.desktop->shown(), QStringList{"error | Input Error | " + error});
         QCOMPARE(window.log(), QStringLiteral("an earlier run\n"));

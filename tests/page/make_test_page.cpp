@@ -25,8 +25,7 @@ int main(int argc, char* argv[]) {
             year = argv[3];
             semester = argv[4];
         }
-        std::ostringstream quiet;
-        corvane::generate_html_calendar(courses, argv[2], year, semester, quiet);
+        corvane::write_calendar_page(courses, argv[2], year, semester);
         return 0;
     } catch (const std::exception& error) {
         std::cerr << "corvane_test_page: " << error.what() << '\n';
