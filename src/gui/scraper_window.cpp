@@ -65,7 +65,6 @@ private:
     std::shared_ptr<WorkerLink> link_;
 };
 
-
 ScraperGUI::ScraperGUI(QWidget& root, std::shared_ptr<Desktop> desktop, std::shared_ptr<QSettings> memory)
     : root_(root),
       desktop_(std::move(desktop)),
