@@ -29,32 +29,16 @@ function csvOf(courses) {
     c.days, c.time.start, c.time.end, c.building, c.room, c.dates].map(cell).join(','))].join('\n');
 }
 
-// The import re-enters the edit tab after a fixed pause; timed are the parse up to any confirmation, and
-// the re-entry with its layout. `which` is "csv" or "xlsx"; `text` the file, or the page's prepared one.
-function timeImport({ which, text }) {
-  return new Promise((resolve) => {
-    const original = switchTab;
-    let parsed = null;
-    const start = performance.now();
-    window.confirm = () => {
-      parsed = performance.now() - start;
-      return true;
-    };
-    window.switchTab = (name) => {
-      if (name !== 'edit-schedule') {
-        original(name);
-        return;
-      }
-      const rebuild = performance.now();
-      original(name);
-      void document.body.offsetHeight;
-      window.switchTab = original;
-      resolve(parsed + (performance.now() - rebuild));
-    };
-    if (which === 'xlsx') importScheduleSpreadsheet(text ?? benchWorkbook);
-    else importScheduleCSV(text ?? benchCSV);
-    parsed ??= performance.now() - start;
-  });
+// The import from its start to the edit tab drawn again with its layout: the parse up to the confirmation,
+// the working list replaced and the tab redrawn at once. `which` is "csv" or "xlsx"; `text` the file, or the
+// page's prepared one.
+async function timeImport({ which, text }) {
+  window.confirm = () => true;
+  const start = performance.now();
+  if (which === 'xlsx') await importScheduleSpreadsheet(text ?? benchWorkbook);
+  else importScheduleCSV(text ?? benchCSV);
+  void document.body.offsetHeight;
+  return performance.now() - start;
 }
 
 async function measure(browser, size, csv) {
@@ -158,7 +142,7 @@ async function measureSpreadsheet(browser, size) {
       times[`${kind}Read`].push(await page.evaluate(async (which) => {
         const start = performance.now();
         if (which === 'xlsx') {
-          Workbook.scheduleRecordsFromRows(await Workbook.readFirstSheetRows(benchWorkbook, SpreadsheetFile.parseXmlDocument), []);
+          Workbook.scheduleRecordsFromRows(await Workbook.readFirstSheetRows(benchWorkbook, ImportFlow.parseXmlDocument), []);
         } else {
           ScheduleCsv.readScheduleCSV(benchCSV);
         }

@@ -37,33 +37,46 @@ const WeekLayout = (() => {
     // A meeting whose end is not after its start takes up no time; for placing, it ends where it starts.
     const endOf = (meeting) => Math.max(meeting.start, meeting.end);
 
-    // A binary min-heap of numbers or of entries ordered by `key`.
-    function minHeap(key = (item) => item) {
-        const items = [];
-        const less = (i, j) => key(items[i]) < key(items[j]);
-        const swap = (i, j) => { [items[i], items[j]] = [items[j], items[i]]; };
+    // A binary min-heap of entries ordered by a number `rank` (a column's end, or its index), each entry
+    // carrying a `value` (the column). Parallel arrays and plain swaps: the grid places thousands of
+    // meetings per drawing.
+    function minHeap() {
+        const ranks = [];
+        const values = [];
+        const swap = (i, j) => {
+            const rank = ranks[i];
+            ranks[i] = ranks[j];
+            ranks[j] = rank;
+            const value = values[i];
+            values[i] = values[j];
+            values[j] = value;
+        };
         return {
-            get size() { return items.length; },
-            peek: () => items[0],
-            push(item) {
-                items.push(item);
-                for (let at = items.length - 1; at > 0;) {
+            get size() { return ranks.length; },
+            topRank: () => ranks[0],
+            push(rank, value) {
+                ranks.push(rank);
+                values.push(value);
+                for (let at = ranks.length - 1; at > 0;) {
                     const parent = (at - 1) >> 1;
-                    if (!less(at, parent)) break;
+                    if (ranks[parent] <= ranks[at]) break;
                     swap(at, parent);
                     at = parent;
                 }
             },
+            // Takes the entry of the least rank out and gives its value.
             pop() {
-                const top = items[0];
-                const last = items.pop();
-                if (items.length > 0) {
-                    items[0] = last;
+                const top = values[0];
+                const lastRank = ranks.pop();
+                const lastValue = values.pop();
+                if (ranks.length > 0) {
+                    ranks[0] = lastRank;
+                    values[0] = lastValue;
                     for (let at = 0; ;) {
                         const left = 2 * at + 1;
                         let least = at;
-                        if (left < items.length && less(left, least)) least = left;
-                        if (left + 1 < items.length && less(left + 1, least)) least = left + 1;
+                        if (left < ranks.length && ranks[left] < ranks[least]) least = left;
+                        if (left + 1 < ranks.length && ranks[left + 1] < ranks[least]) least = left + 1;
                         if (least === at) break;
                         swap(at, least);
                         at = least;
@@ -83,11 +96,15 @@ const WeekLayout = (() => {
         // Array sort is stable: equal starts keep their list order.
         const sorted = meetings.slice().sort((a, b) => a.start - b.start);
         const clusters = [];
-        const running = minHeap((entry) => entry.end);
+        // The columns in use, by the end of their last meeting, and the free ones, by index.
+        const running = minHeap();
         let free = minHeap();
         let cluster = null;
         for (const meeting of sorted) {
-            while (running.size > 0 && running.peek().end <= meeting.start) free.push(running.pop().column);
+            while (running.size > 0 && running.topRank() <= meeting.start) {
+                const column = running.pop();
+                free.push(column, column);
+            }
             if (running.size === 0) {
                 cluster = { columns: 0, placed: [] };
                 clusters.push(cluster);
@@ -95,7 +112,7 @@ const WeekLayout = (() => {
             }
             const column = free.size > 0 ? free.pop() : cluster.columns++;
             cluster.placed.push({ meeting, column });
-            running.push({ end: endOf(meeting), column });
+            running.push(endOf(meeting), column);
         }
         return clusters;
     }
