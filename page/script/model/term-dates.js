@@ -82,7 +82,7 @@ const TermDates = (() => {
     }
 
     return Object.freeze({
-        readDateRange, rangeOf, rangesShareADay, sameRange, distinctRanges, mainRange, isPartOfTerm,
+        readDateRange, rangeOf, rangesShareADay, distinctRanges, mainRange, isPartOfTerm,
     });
 })();
 if (typeof module === 'object') module.exports = TermDates;

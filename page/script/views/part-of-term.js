@@ -49,5 +49,5 @@ const PartOfTerm = (() => {
             ` Part of term: the section meets on other dates than the term's ${range.text}; its tooltip gives them.`);
     }
 
-    return Object.freeze({ mainRange, isPartOfTerm, markBlock, tooltipRows, spokenDates, legendNote });
+    return Object.freeze({ isPartOfTerm, markBlock, tooltipRows, spokenDates, legendNote });
 })();
