@@ -1,4 +1,4 @@
-// ESLint settings for the calendar page's script (page/script), the browser tests (tests/page), the Node
+// ESLint settings for the calendar page's script (page/script), the browser tests (tests/page, tests/engines), the Node
 // tests of its model layer (tests/model) and the tools' tests and checks (tests/tools, scripts).
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
@@ -112,7 +112,12 @@ export default [
     },
   },
   {
-    files: ['tests/page/**/*.mjs'],
+    // The probe put into pages for engines whose driver cannot watch them.
+    files: ['tests/engines/**/*.js'],
+    languageOptions: { ecmaVersion: 'latest', sourceType: 'script', globals: globals.browser },
+  },
+  {
+    files: ['tests/page/**/*.mjs', 'tests/engines/**/*.mjs'],
     languageOptions: {
       ecmaVersion: 'latest',
       sourceType: 'module',

@@ -3,7 +3,8 @@
 # Usage: scripts/setup.sh run|test|ci
 #   run   what ./run.sh needs: the tool chain and the libraries of the two programs
 #   test  run's packages, plus what ./test.sh needs: GoogleTest, Chromium and its headless shell (the
-#         browser suite runs in the shell, the benchmarks in the browser), Xvfb, the fonts the print and
+#         browser suite runs in the shell, the benchmarks in the browser), Firefox ESR and WebKitGTK's
+#         WebDriver with its MiniBrowser (the journeys in the other engines), Xvfb, the fonts the print and
 #         window tests draw with, poppler, LibreOffice Calc, the desktop-entry validator, clang-format,
 #         npm packages
 #   ci    test's packages, plus what .ci/run adds: clang for the fuzzers and sanitizers, clang-tidy
@@ -23,6 +24,7 @@ run_packages=(
 test_packages=(
   libgtest-dev
   chromium chromium-headless-shell xvfb xauth
+  firefox-esr webkit2gtk-driver
   fonts-liberation fonts-noto-color-emoji fonts-dejavu-core
   poppler-utils libreoffice-calc-nogui
   desktop-file-utils clang-format

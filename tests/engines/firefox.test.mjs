@@ -1,0 +1,4 @@
+// The page's key journeys in Firefox (Firefox ESR over WebDriver BiDi).
+import { journeys } from './journeys.mjs';
+
+journeys('firefox');
