@@ -1,5 +1,6 @@
 // ESLint settings for the calendar page's script (page/script), the browser tests (tests/page, tests/engines), the Node
-// tests of its model layer (tests/model) and the tools' tests and checks (tests/tools, scripts).
+// tests of its model layer (tests/model), the tools' tests and checks (tests/tools, scripts) and the sign-in suite
+// (tests/signin).
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -126,7 +127,7 @@ export default [
     },
   },
   {
-    files: ['tests/model/**/*.mjs', 'tests/tools/**/*.mjs', 'scripts/**/*.mjs'],
+    files: ['tests/model/**/*.mjs', 'tests/tools/**/*.mjs', 'tests/signin/**/*.mjs', 'scripts/**/*.mjs'],
     languageOptions: { ecmaVersion: 'latest', sourceType: 'module', globals: { ...globals.node } },
   },
 ];

@@ -5,7 +5,8 @@
 #   test  run's packages, plus what ./test.sh needs: GoogleTest, Chromium and its headless shell (the
 #         browser suite runs in the shell, the benchmarks in the browser), Firefox ESR and WebKitGTK's
 #         WebDriver with its MiniBrowser (the journeys in the other engines), Xvfb, the fonts the print and
-#         window tests draw with, poppler, LibreOffice Calc, the desktop-entry validator, clang-format,
+#         window tests draw with, poppler, LibreOffice Calc, the desktop-entry validator, clang-format, curl
+#         (the sign-in tests write a cookie file with it),
 #         npm packages
 #   ci    test's packages, plus what .ci/run adds: clang for the fuzzers and sanitizers, clang-tidy
 # Idempotent and quiet: when nothing is missing it prints nothing and changes nothing.
@@ -16,6 +17,7 @@ need=${1:-test}
 run_packages=(
   cmake ninja-build g++ pkg-config
   libcurl4-openssl-dev libgumbo-dev nlohmann-json3-dev libboost-program-options-dev
+  libsqlite3-dev libssl-dev libsecret-1-dev
   qt6-base-dev libgl-dev
 )
 # The fonts are named so that every machine draws the page's print test and the window with the same
@@ -27,7 +29,7 @@ test_packages=(
   firefox-esr webkit2gtk-driver
   fonts-liberation fonts-noto-color-emoji fonts-dejavu-core
   poppler-utils libreoffice-calc-nogui
-  desktop-file-utils clang-format
+  desktop-file-utils clang-format curl
   nodejs npm
 )
 ci_packages=(clang libclang-rt-14-dev clang-tidy)

@@ -12,6 +12,7 @@
 #include "console_lines.hpp"
 #include "course_scraper.hpp"
 #include "scrape_pipeline.hpp"
+#include "session_cookies.hpp"
 #include "settings.hpp"
 #include "url_query.hpp"
 
@@ -40,6 +41,8 @@ struct Options {
     std::vector<std::string> text_files;
     std::string output;
     std::string json;
+    std::string cookies;
+    std::string cookies_from_browser;
 };
 
 // Boost refuses "--name=" with nothing after "=". Read it as the option with an empty value, as the
@@ -61,6 +64,19 @@ std::vector<po::option> empty_equals_value(const po::options_description& descri
     return {parsed};
 }
 
+// The signed-in session to fetch with; an empty value counts as not given.
+CookieSource cookie_source(const Options& options) {
+    CookieSource source;
+    if (!options.cookies.empty()) {
+        source.kind = CookieSource::Kind::file;
+        source.file = options.cookies;
+    } else if (!options.cookies_from_browser.empty()) {
+        source.kind = CookieSource::Kind::browser;
+        source.browser = parse_browser_choice(options.cookies_from_browser);
+    }
+    return source;
+}
+
 int run(const Options& options) {
     for (const std::string& line : banner_lines(BannerLayout::console)) {
         std::cout << line << '\n';
@@ -74,6 +90,7 @@ int run(const Options& options) {
     if (request.sources.saved_pages.empty()) {
         request.sources.listing_urls = options.urls;
     }
+    request.cookies = cookie_source(options);
     request.course_file = options.json;
     request.calendar_page = options.output;
     // The title's term comes from the first URL, also when saved pages are read instead.
@@ -107,11 +124,15 @@ int main(int argc, char* argv[]) {
         ("url", po::value(&options.urls)->value_name("URL")->default_value({default_url}, default_url), "URL to scrape")
         ("text-file", po::value(&options.text_files)->value_name("TEXT_FILE"), "Text file to parse instead of URL")
         ("output", po::value(&options.output)->value_name("OUTPUT")->default_value(calendar_default_file), "Output HTML file")
-        ("json", po::value(&options.json)->value_name("JSON")->default_value(course_file_default), "Output JSON file");
+        ("json", po::value(&options.json)->value_name("JSON")->default_value(course_file_default), "Output JSON file")
+        ("cookies", po::value(&options.cookies)->value_name("FILE"), "Fetch signed in, with the cookies of a Netscape cookie file (cookies.txt)")
+        ("cookies-from-browser", po::value(&options.cookies_from_browser)->value_name("BROWSER[:PROFILE]"),
+         "Fetch signed in, with the session of firefox or chromium (default profile, or a profile name or folder)");
     // clang-format on
 
     const std::string usage =
-        "usage: corvane_scraper [--help] [--url URL] [--text-file TEXT_FILE] [--output OUTPUT] [--json JSON]";
+        "usage: corvane_scraper [--help] [--url URL] [--text-file TEXT_FILE] [--output OUTPUT] [--json JSON]\n"
+        "                       [--cookies FILE | --cookies-from-browser BROWSER[:PROFILE]]";
     po::variables_map values;
     try {
         // No positional arguments: a stray word is a usage error, not something silently ignored.
@@ -126,6 +147,12 @@ int main(int argc, char* argv[]) {
         po::notify(values);
         // One calendar holds one term.
         check_one_term(options.urls);
+        if (!options.cookies.empty() && !options.cookies_from_browser.empty()) {
+            throw std::invalid_argument("give either --cookies or --cookies-from-browser, not both");
+        }
+        if (!options.cookies_from_browser.empty()) {
+            parse_browser_choice(options.cookies_from_browser);
+        }
     } catch (const std::exception& error) {
         std::cerr << usage << "\ncorvane_scraper: error: " << error.what() << '\n';
         return 2;

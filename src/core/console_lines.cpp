@@ -19,7 +19,37 @@ std::string course_line(const Course& course) {
            course.days + ' ' + course.time.raw + ") [CRN: " + course.crn + "]";
 }
 
+// A listing page answered by the site's sign-in: run again with the browser's session, or save the pages.
+std::vector<std::string> sign_in_guidance(const FetchFailed& failure, const SavedPageAdvice& advice) {
+    const std::string indent(8, ' ');
+    std::vector<std::string> lines{
+        "❌ Error fetching URL: " + failure.description,
+        "",
+        rule(),
+        "🔑 THE CORVANE WEBSITE ASKS YOU TO SIGN IN",
+        rule(),
+        "",
+        "📋 SOLUTION: Sign in with your browser, then run again with its session",
+        "",
+        "Step 1: Open this URL in your browser and sign in (again, if your session has expired):",
+        indent + failure.url,
+        "",
+        "Step 2: Run again with your browser's sign-in:",
+    };
+    for (const std::string& action : advice.sign_in_actions) {
+        lines.push_back(indent + action);
+    }
+    lines.insert(lines.end(),
+                 {"", "Or save the pages from your browser as before:",
+                  indent + "Save as: corvane_courses.html (Ctrl+S, or Cmd+S on a Mac)", indent + advice.action, "",
+                  rule(), "📄 See CANT_ACCESS_WEBSITE.md for detailed instructions", rule()});
+    return lines;
+}
+
 std::vector<std::string> failure_guidance(const FetchFailed& failure, const SavedPageAdvice& advice) {
+    if (failure.kind == FetchFailureKind::sign_in_needed) {
+        return sign_in_guidance(failure, advice);
+    }
     const std::string indent(8, ' ');
     std::vector<std::string> lines{
         "❌ Error fetching URL: " + failure.description,
@@ -59,8 +89,11 @@ std::vector<std::string> failure_guidance(const FetchFailed& failure, const Save
 
 SavedPageAdvice command_line_advice(bool calendar_exists) {
     return {"📋 SOLUTION: Save the webpage manually and use --text-file",
-            "Step 4: Run the scraper with your saved file:", "corvane_scraper --text-file corvane_courses.html",
-            calendar_exists};
+            "Step 4: Run the scraper with your saved file:",
+            "corvane_scraper --text-file corvane_courses.html",
+            calendar_exists,
+            {"corvane_scraper --cookies-from-browser firefox   (or chromium)",
+             "with the same --url options; or export the cookies and use --cookies cookies.txt"}};
 }
 
 bool calendar_page_exists() {
@@ -86,6 +119,16 @@ std::vector<std::string> console_lines(const ProgressEvent& event, const SavedPa
             using Event = std::decay_t<decltype(e)>;
             if constexpr (std::is_same_v<Event, ScrapeStarted>) {
                 return {"Starting scrape...", ""};
+            } else if constexpr (std::is_same_v<Event, CookiesLoaded>) {
+                std::string hosts;
+                for (const std::string& host : e.hosts) {
+                    hosts += (hosts.empty() ? "" : ", ") + host;
+                }
+                if (e.count == 0) {
+                    return {"⚠️  No cookies for " + hosts + " in " + e.source + ": sign in there first"};
+                }
+                return {"🔑 Using " + std::to_string(e.count) + (e.count == 1 ? " cookie" : " cookies") + " from " +
+                        e.source + " for " + hosts};
             } else if constexpr (std::is_same_v<Event, SavedPagesFound>) {
                 if (e.count > 1) {
                     return {"Using provided text content", "📄 Found " + std::to_string(e.count) + " saved pages"};

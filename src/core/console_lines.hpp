@@ -24,6 +24,9 @@ struct SavedPageAdvice {
     std::string step;      // the fourth step's heading
     std::string action;    // the line under it, indented by eight spaces
     bool calendar_exists = false;
+    // When the site asks for a sign-in: how to run again with the browser's session (each line
+    // indented by eight spaces under "Step 2").
+    std::vector<std::string> sign_in_actions;
 };
 
 // The command-line tool's advice: "--text-file corvane_courses.html".

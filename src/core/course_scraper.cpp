@@ -17,6 +17,16 @@ bool has_subject(const Course& course) {
     return !trim(course.subject).empty();
 }
 
+// A fetched page parsed, unless the site answered with its sign-in form instead of the listing.
+HtmlDocument listing_document(const FetchedPage& page, const std::string& url) {
+    HtmlDocument document(page.text);
+    if (is_sign_in_page(document, page.redirected)) {
+        throw HttpError(FetchFailureKind::sign_in_needed,
+                        "The site answered with a sign-in page instead of the listing: " + url);
+    }
+    return document;
+}
+
 }  // namespace
 
 // Where a scrape's listing pages come from: HTTP, or a test's fetcher.
@@ -24,18 +34,19 @@ class detail::PageQueue {
 public:
     virtual ~PageQueue() = default;
     virtual void queue(const std::vector<std::string>& urls) = 0;
-    // The next queued page's text, in queue order; throws on any failure.
-    virtual std::string take() = 0;
+    // The next queued page, in queue order; throws on any failure.
+    virtual FetchedPage take() = 0;
 };
 
 namespace {
 
 class HttpPageQueue : public detail::PageQueue {
 public:
-    HttpPageQueue(const CancelFlag& cancel, int concurrency)
-        : session_({std::string(), scraper_user_agent, std::chrono::seconds(30), 10, cancel}, concurrency) {}
+    HttpPageQueue(const CancelFlag& cancel, int concurrency, std::shared_ptr<const CookieJar> cookies)
+        : session_({std::string(), scraper_user_agent, std::chrono::seconds(30), 10, cancel, std::move(cookies)},
+                   concurrency) {}
     void queue(const std::vector<std::string>& urls) override { session_.queue(urls); }
-    std::string take() override { return session_.take(); }
+    FetchedPage take() override { return session_.take(); }
 
 private:
     HttpSession session_;
@@ -46,7 +57,7 @@ class FetcherPageQueue : public detail::PageQueue {
 public:
     explicit FetcherPageQueue(CourseScraper::Fetcher fetch) : fetch_(std::move(fetch)) {}
     void queue(const std::vector<std::string>& urls) override { urls_.insert(urls_.end(), urls.begin(), urls.end()); }
-    std::string take() override { return fetch_(urls_.at(next_++)); }
+    FetchedPage take() override { return {fetch_(urls_.at(next_++)), false}; }
 
 private:
     CourseScraper::Fetcher fetch_;
@@ -163,7 +174,7 @@ std::unique_ptr<detail::PageQueue> CourseScraper::make_page_queue() const {
     if (options_.fetch) {
         return std::make_unique<FetcherPageQueue>(options_.fetch);
     }
-    return std::make_unique<HttpPageQueue>(options_.cancel, options_.fetch_concurrency);
+    return std::make_unique<HttpPageQueue>(options_.cancel, options_.fetch_concurrency, options_.cookies);
 }
 
 std::vector<Course> CourseScraper::scrape_url() {
@@ -201,8 +212,8 @@ void CourseScraper::scrape_listing(detail::PageQueue& pages, const std::string& 
     ProgressSink& sink = *sink_;
     throw_if_cancelled(options_.cancel);
     pages.queue({url});
-    const std::string first = pages.take();
-    const int total_pages = detect_total_pages(first);
+    const FetchedPage first = pages.take();
+    const int total_pages = detect_total_pages(first.text);
     sink.report(PagesFound{total_pages});
     // Pages 2 to N are on their way while page 1 is parsed.
     std::vector<std::string> later_pages;
@@ -210,12 +221,12 @@ void CourseScraper::scrape_listing(detail::PageQueue& pages, const std::string& 
         later_pages.push_back(url + "&pageNum=" + std::to_string(page));
     }
     pages.queue(later_pages);
-    const int first_added = parse_page_html(HtmlDocument(first));
+    const int first_added = parse_page_html(listing_document(first, url));
     sink.report(PageRead{1, total_pages, first_added, listing, listing_count});
     for (int page = 2; page <= total_pages; ++page) {
         throw_if_cancelled(options_.cancel);
         sink.report(PageFetchStarted{page, total_pages});
-        const int added = parse_page_html(HtmlDocument(pages.take()));
+        const int added = parse_page_html(listing_document(pages.take(), later_pages[page - 2]));
         sink.report(PageRead{page, total_pages, added, listing, listing_count});
     }
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cancellation.hpp"
+#include "cookie_jar.hpp"
 #include "course.hpp"
 #include "html_document.hpp"
 #include "progress_sink.hpp"
@@ -36,6 +37,8 @@ public:
         // scraper's User-Agent, pages 2 to N up to `fetch_concurrency` at once.
         Fetcher fetch;
         int fetch_concurrency = default_fetch_concurrency;
+        // The signed-in session's cookies for the HTTP fetches; none without a sign-in.
+        std::shared_ptr<const CookieJar> cookies;
     };
 
     // A listing page saved from a browser: its name (for progress lines) and its text.

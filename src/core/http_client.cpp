@@ -148,10 +148,13 @@ void configure(CURL* curl, const HttpRequest& request, const std::string& url, T
     check(curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer), "progress");
     check(curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L), "progress");
     check(curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, transfer.error_text), "errors");
+    if (request.cookies) {
+        request.cookies->attach(curl);
+    }
 }
 
 // The body of a finished transfer as UTF-8, or HttpError with what went wrong.
-std::string outcome(CURL* curl, CURLcode result, const Transfer& transfer, const std::string& url) {
+FetchedPage outcome(CURL* curl, CURLcode result, const Transfer& transfer, const std::string& url) {
     if (transfer.too_large) {
         throw HttpError(FetchFailureKind::unreadable_page,
                         "The page is larger than " + std::to_string(max_body_bytes >> 20) + " MB");
@@ -163,12 +166,18 @@ std::string outcome(CURL* curl, CURLcode result, const Transfer& transfer, const
     }
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    if (status == 401 || status == 403) {
+        throw HttpError(FetchFailureKind::sign_in_needed,
+                        "HTTP Error " + std::to_string(status) + " (the site asks for a sign-in) for url: " + url);
+    }
     if (status >= 400 && status <= 599) {
         throw HttpError(FetchFailureKind::error_status, "HTTP Error " + std::to_string(status) + " for url: " + url);
     }
     char* content_type = nullptr;
     curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &content_type);
-    return decode_body(transfer.body, charset_of(content_type));
+    long redirects = 0;
+    curl_easy_getinfo(curl, CURLINFO_REDIRECT_COUNT, &redirects);
+    return {decode_body(transfer.body, charset_of(content_type)), redirects > 0};
 }
 
 struct MultiDeleter {
@@ -188,7 +197,7 @@ std::string http_get(const HttpRequest& request) {
     configure(handle.get(), request, request.url, transfer);
     const CURLcode result = curl_easy_perform(handle.get());
     throw_if_cancelled(request.cancel);
-    return outcome(handle.get(), result, transfer, request.url);
+    return outcome(handle.get(), result, transfer, request.url).text;
 }
 
 struct HttpSession::State {
@@ -197,6 +206,7 @@ struct HttpSession::State {
         std::string url;
         Stage stage = Stage::waiting;
         std::string body;  // or the failure's description
+        bool redirected = false;
         FetchFailureKind failure = FetchFailureKind::no_connection;
     };
     // One open transfer; heap-held so the handle's pointers to it stay valid.
@@ -257,7 +267,9 @@ struct HttpSession::State {
         curl_multi_remove_handle(multi.get(), done->handle.get());
         Job& job = jobs[done->job];
         try {
-            job.body = outcome(done->handle.get(), result, done->transfer, job.url);
+            FetchedPage page = outcome(done->handle.get(), result, done->transfer, job.url);
+            job.body = std::move(page.text);
+            job.redirected = page.redirected;
             job.stage = Stage::done;
         } catch (const HttpError& failure) {
             job.body = failure.what();
@@ -321,13 +333,13 @@ HttpSession::~HttpSession() = default;
 
 void HttpSession::queue(const std::vector<std::string>& urls) {
     for (const auto& url : urls) {
-        state_->jobs.push_back({url, State::Stage::waiting, {}, {}});
+        state_->jobs.push_back({url, State::Stage::waiting, {}, false, {}});
     }
     // Start them now, so they travel while the caller is busy with the page it has.
     state_->drive();
 }
 
-std::string HttpSession::take() {
+FetchedPage HttpSession::take() {
     State& state = *state_;
     if (state.next_take >= state.jobs.size()) {
         throw std::logic_error("HttpSession::take without a queued URL");
@@ -342,7 +354,7 @@ std::string HttpSession::take() {
         auto& job = state.jobs[state.next_take];
         if (job.stage == State::Stage::done) {
             ++state.next_take;
-            return std::move(job.body);
+            return {std::move(job.body), job.redirected};
         }
         if (job.stage == State::Stage::failed || job.stage == State::Stage::dropped) {
             ++state.next_take;
@@ -357,6 +369,23 @@ std::string HttpSession::take() {
             curl_multi_poll(state.multi.get(), nullptr, 0, wait_ms, nullptr);
         }
     }
+}
+
+std::string url_host(const std::string& url) {
+    const std::unique_ptr<CURLU, void (*)(CURLU*)> parsed(curl_url(), curl_url_cleanup);
+    if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
+        return {};
+    }
+    char* host = nullptr;
+    if (curl_url_get(parsed.get(), CURLUPART_HOST, &host, 0) != CURLUE_OK || host == nullptr) {
+        return {};
+    }
+    std::string text(host);
+    curl_free(host);
+    if (text.size() > 2 && text.front() == '[' && text.back() == ']') {
+        text = text.substr(1, text.size() - 2);
+    }
+    return ascii_lower(text);
 }
 
 }  // namespace corvane

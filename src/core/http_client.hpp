@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "cancellation.hpp"
+#include "cookie_jar.hpp"
 
 namespace corvane {
 
-// Why a page could not be had: the site out of reach, no answer in time, an error status, or an
-// answer that is not a listing page the run can read.
-enum class FetchFailureKind { no_connection, timed_out, error_status, unreadable_page };
+// Why a page could not be had: the site out of reach, no answer in time, an error status, an answer
+// that is not a listing page the run can read, or a site that asks for a sign-in first (401 or 403, or
+// a sign-in form instead of the listing).
+enum class FetchFailureKind { no_connection, timed_out, error_status, unreadable_page, sign_in_needed };
 
 class HttpError : public std::runtime_error {
 public:
@@ -31,6 +33,14 @@ struct HttpRequest {
     std::chrono::seconds timeout{30};
     long max_redirects = 10;
     CancelFlag cancel;
+    // The signed-in session's cookies, sent only where libcurl's cookie engine says they belong.
+    std::shared_ptr<const CookieJar> cookies;
+};
+
+// A page as it came back: its text, and whether a redirect led to it.
+struct FetchedPage {
+    std::string text;
+    bool redirected = false;
 };
 
 // Fetches the URL (http or https only, also after a redirect) and returns the body as UTF-8 text,
@@ -54,12 +64,15 @@ public:
     // Throws HttpError with that URL's failure; a failure aborts every later transfer at once, but
     // earlier URLs are still handed out first, so the failure reported is the earliest one.
     // Cancelled aborts every open transfer at once.
-    std::string take();
+    FetchedPage take();
 
 private:
     struct State;
     std::unique_ptr<State> state_;
 };
+
+// The host of an http or https URL, lower case, without port or brackets; empty when there is none.
+std::string url_host(const std::string& url);
 
 // Converts a body in the named charset to UTF-8; unknown charsets are read as UTF-8.
 std::string decode_body(const std::string& body, const std::string& charset);

@@ -251,4 +251,20 @@ std::vector<Course> read_course_rows(const HtmlDocument& page, const std::option
     return courses;
 }
 
+bool is_sign_in_page(const HtmlDocument& page, bool redirected) {
+    const Element root = page.root();
+    const bool password_field = root.first_descendant("input",
+                                                      [](const Element& input) {
+                                                          const auto type = input.attribute("type");
+                                                          return type && ascii_lower(trim(*type)) == "password";
+                                                      })
+                                    .has_value();
+    if (!password_field) {
+        return false;
+    }
+    return redirected ||
+           !root.first_descendant("table", [](const Element& table) { return table.has_class("courseListing"); })
+                .has_value();
+}
+
 }  // namespace corvane

@@ -37,4 +37,8 @@ std::optional<DayTimeText> split_day_time(std::string_view text);
 // that cannot be read are skipped. An empty subject takes `subject_code` when there is one.
 std::vector<Course> read_course_rows(const HtmlDocument& page, const std::optional<std::string>& subject_code);
 
+// Whether the page is a sign-in form rather than a listing: it has a password field and either no
+// listing table or it was reached through a redirect (a site sending a signed-out reader to its form).
+bool is_sign_in_page(const HtmlDocument& page, bool redirected);
+
 }  // namespace corvane

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "course.hpp"
 #include "http_client.hpp"
@@ -26,6 +27,14 @@ struct SavedPageStarted {
     int number = 0;  // 1..count
     int count = 0;
     std::string name;  // the page's path as given
+};
+
+// The signed-in session's cookies are ready for the fetches: how many, from where, for which hosts.
+// Never their values.
+struct CookiesLoaded {
+    std::size_t count = 0;
+    std::string source;  // "Firefox (default profile)", or the cookie file's path
+    std::vector<std::string> hosts;
 };
 
 // A listing's first page is being fetched.
@@ -97,9 +106,9 @@ struct RunSucceeded {
     std::string calendar_page;
 };
 
-using ProgressEvent = std::variant<ScrapeStarted, SavedPagesFound, SavedPageStarted, ListingStarted, PagesFound,
-                                   PageFetchStarted, CourseFound, DuplicateSkipped, PageRead, ScrapeTotals, FetchFailed,
-                                   WritingFiles, FileWritten, RunSucceeded>;
+using ProgressEvent = std::variant<ScrapeStarted, CookiesLoaded, SavedPagesFound, SavedPageStarted, ListingStarted,
+                                   PagesFound, PageFetchStarted, CourseFound, DuplicateSkipped, PageRead, ScrapeTotals,
+                                   FetchFailed, WritingFiles, FileWritten, RunSucceeded>;
 
 // Receives a run's events, in order, on the thread that runs it (never concurrently). An
 // implementation that feeds a window must hand them over to its UI thread itself.

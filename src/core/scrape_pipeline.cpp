@@ -49,6 +49,19 @@ ScrapeResult run_scrape_pipeline(const ScrapeRequest& request, ProgressSink& sin
         }
         pages.push_back({path, std::move(text)});
     }
+    // The session is read last, so the cookies are held for no longer than the fetches need them.
+    if (!from_saved_pages && request.cookies.kind != CookieSource::Kind::none) {
+        std::vector<std::string> hosts;
+        for (const auto& url : sources.listing_urls) {
+            if (std::string host = url_host(url);
+                !host.empty() && std::find(hosts.begin(), hosts.end(), host) == hosts.end()) {
+                hosts.push_back(std::move(host));
+            }
+        }
+        auto jar = std::make_shared<CookieJar>(load_session_cookies(request.cookies, hosts, cancel));
+        sink.report(CookiesLoaded{jar->size(), describe(request.cookies), hosts});
+        options.cookies = std::move(jar);
+    }
     CourseScraper scraper(from_saved_pages ? std::vector<std::string>{} : sources.listing_urls, std::move(pages), sink,
                           options);
     throw_if_cancelled(cancel);

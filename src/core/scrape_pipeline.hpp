@@ -9,6 +9,7 @@
 #include "course.hpp"
 #include "course_scraper.hpp"
 #include "progress_sink.hpp"
+#include "session_cookies.hpp"
 
 namespace corvane {
 
@@ -28,6 +29,8 @@ struct ScrapeRequest {
     // The page title's term: year "2026" and semester code "01"; without either: "Corvane Courses".
     std::optional<std::string> year;
     std::optional<std::string> semester;
+    // The signed-in session the listings are fetched with (not read at all for saved pages).
+    CookieSource cookies;
     // Pages fetched at once after page 1; 0 reads CORVANE_FETCH_CONCURRENCY (1 to 8, default 4).
     int fetch_concurrency = 0;
 };
@@ -46,7 +49,8 @@ struct ScrapeResult {
 // banner and the no-courses warning are the front ends' own).
 // Throws Cancelled when `cancel` is set (transfers stop at once, nothing more is written), and
 // std::runtime_error with a user-facing message for anything else: an unreadable saved page
-// (before anything is fetched or written), URLs of different terms, a bad
+// (before anything is fetched or written), a cookie file or browser store that cannot be used
+// (before anything is fetched), URLs of different terms, a bad
 // CORVANE_FETCH_CONCURRENCY, a file that cannot be written (the course file stays when the page
 // fails). A fetch failure is not an error: it gives the guidance and an empty result.
 ScrapeResult run_scrape_pipeline(const ScrapeRequest& request, ProgressSink& sink, const CancelFlag& cancel = {});

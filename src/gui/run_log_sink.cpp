@@ -6,8 +6,11 @@ namespace corvane {
 
 SavedPageAdvice window_advice(bool calendar_exists) {
     return {"📋 SOLUTION: Save the webpage manually and open it with Open Saved Pages…",
-            "Step 4: Open your saved file in this window:", "Press Open Saved Pages… and choose corvane_courses.html",
-            calendar_exists};
+            "Step 4: Open your saved file in this window:",
+            "Press Open Saved Pages… and choose corvane_courses.html",
+            calendar_exists,
+            {"Choose Firefox or Chromium under Sign-in: and press Scrape Courses again,",
+             "or Cookie file… with a cookies.txt exported from your browser"}};
 }
 
 RunLogSink::RunLogSink(RunDisplay display, std::ostream& console)

@@ -104,7 +104,7 @@ TEST(ConsoleLines, EachEventHasTheConsolesExactLines) {
 TEST(ConsoleLines, AdviceRewordsOnlyTheSavedPageSteps) {
     const std::string url = "https://x/list";
     const FetchFailed failure{FetchFailureKind::timed_out, "HTTP Error 404 for url: " + url, url};
-    const auto lines = console_lines(failure, {"SOLUTION", "STEP", "ACTION"});
+    const auto lines = console_lines(failure, {"SOLUTION", "STEP", "ACTION", false, {}});
     auto expected = guidance(url, false);
     expected[6] = "SOLUTION";
     expected[18] = "STEP";

@@ -24,6 +24,7 @@ const char* kind_name(FetchFailureKind kind) {
         case FetchFailureKind::timed_out: return "timed out";
         case FetchFailureKind::error_status: return "error status";
         case FetchFailureKind::unreadable_page: return "unreadable page";
+        case FetchFailureKind::sign_in_needed: return "sign-in needed";
     }
     return "?";
 }
@@ -36,6 +37,8 @@ std::string brief(const ProgressEvent& event) {
             const auto of = [](int k, int n) { return std::to_string(k) + "/" + std::to_string(n); };
             if constexpr (std::is_same_v<Event, ScrapeStarted>) {
                 return "scrape started";
+            } else if constexpr (std::is_same_v<Event, CookiesLoaded>) {
+                return "cookies " + std::to_string(e.count) + " from " + e.source;
             } else if constexpr (std::is_same_v<Event, SavedPagesFound>) {
                 return "saved pages " + std::to_string(e.count);
             } else if constexpr (std::is_same_v<Event, SavedPageStarted>) {
