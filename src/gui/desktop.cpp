@@ -38,4 +38,9 @@ QStringList SystemDesktop::choose_saved_pages(QWidget* parent, const QString& fo
                                          QStringLiteral("Web pages (*.html *.htm);;All files (*)"));
 }
 
+QString SystemDesktop::choose_cookie_file(QWidget* parent, const QString& current) {
+    return QFileDialog::getOpenFileName(parent, QStringLiteral("Open Cookie File"), current,
+                                        QStringLiteral("Cookie files (*.txt);;All files (*)"));
+}
+
 }  // namespace corvane

@@ -36,6 +36,10 @@ public:
     // An open dialog for one or more saved listing pages, starting in `folder`; the chosen files
     // in the dialog's order, or none when it was cancelled.
     virtual QStringList choose_saved_pages(QWidget* /*parent*/, const QString& /*folder*/) { return {}; }
+
+    // An open dialog for a cookie file, starting at `current` (a file or a folder); the chosen file, or an
+    // empty text when the dialog was cancelled.
+    virtual QString choose_cookie_file(QWidget* /*parent*/, const QString& /*current*/) { return {}; }
 };
 
 // The real desktop: QMessageBox, QFileDialog and QDesktopServices.
@@ -46,6 +50,7 @@ public:
     bool open_url(const QUrl& url) override;
     QString choose_page_file(QWidget* parent, const QString& current) override;
     QStringList choose_saved_pages(QWidget* parent, const QString& folder) override;
+    QString choose_cookie_file(QWidget* parent, const QString& current) override;
 };
 
 }  // namespace corvane

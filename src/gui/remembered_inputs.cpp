@@ -11,6 +11,8 @@ constexpr auto semester_key = "inputs/semester";
 constexpr auto subjects_key = "inputs/subjects";
 constexpr auto output_key = "inputs/output";
 constexpr auto saved_pages_folder_key = "inputs/saved_pages_folder";
+constexpr auto sign_in_key = "inputs/sign_in";
+constexpr auto cookie_file_key = "inputs/cookie_file";
 
 std::optional<QString> recall(const QSettings& store, const char* key) {
     const QVariant value = store.value(QString::fromLatin1(key));
@@ -29,8 +31,9 @@ void remember(QSettings& store, const char* key, const std::optional<QString>& v
 }  // namespace
 
 RememberedInputs recall_inputs(const QSettings& store) {
-    return {recall(store, year_key), recall(store, semester_key), recall(store, subjects_key),
-            recall(store, output_key), recall(store, saved_pages_folder_key)};
+    return {recall(store, year_key),       recall(store, semester_key),           recall(store, subjects_key),
+            recall(store, output_key),     recall(store, saved_pages_folder_key), recall(store, sign_in_key),
+            recall(store, cookie_file_key)};
 }
 
 void remember_inputs(QSettings& store, const RememberedInputs& inputs) {
@@ -39,6 +42,8 @@ void remember_inputs(QSettings& store, const RememberedInputs& inputs) {
     remember(store, subjects_key, inputs.subjects);
     remember(store, output_key, inputs.output);
     remember(store, saved_pages_folder_key, inputs.saved_pages_folder);
+    remember(store, sign_in_key, inputs.sign_in);
+    remember(store, cookie_file_key, inputs.cookie_file);
     // Written now, so a window closed by ending the process still finds them next time.
     store.sync();
 }

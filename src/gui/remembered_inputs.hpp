@@ -14,6 +14,8 @@ struct RememberedInputs {
     std::optional<QString> subjects;
     std::optional<QString> output;
     std::optional<QString> saved_pages_folder;
+    std::optional<QString> sign_in;      // the Sign-in drop-down's text, such as "Firefox"
+    std::optional<QString> cookie_file;  // the path of the cookie file (never its contents)
 };
 
 // What the store holds; a value never stored, or not text, is none.

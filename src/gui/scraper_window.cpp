@@ -92,6 +92,8 @@ void ScraperGUI::create_widgets() {
     connect(widgets_.browse_button, &QPushButton::clicked, this, &ScraperGUI::browse_output_file);
     connect(widgets_.cancel_button, &QPushButton::clicked, this, &ScraperGUI::cancel_scraping);
     connect(widgets_.report_button, &QPushButton::clicked, this, &ScraperGUI::open_github_issues);
+    connect(widgets_.cookie_browse_button, &QPushButton::clicked, this, &ScraperGUI::browse_cookie_file);
+    connect(widgets_.sign_in_combo, &QComboBox::currentTextChanged, this, &ScraperGUI::follow_sign_in_choice);
     // Return in any input is the same as pressing Scrape Courses.
     for (QLineEdit* entry : {widgets_.year_entry, widgets_.subject_entry, widgets_.output_entry}) {
         connect(entry, &QLineEdit::returnPressed, this, &ScraperGUI::start_scraping);
@@ -118,17 +120,41 @@ void ScraperGUI::recall_inputs() {
     if (remembered.output && !remembered.output->trimmed().isEmpty()) {
         widgets_.output_entry->setText(*remembered.output);
     }
+    if (remembered.cookie_file) {
+        widgets_.cookie_file_entry->setText(*remembered.cookie_file);
+    }
+    if (remembered.sign_in) {
+        if (const int index = widgets_.sign_in_combo->findText(*remembered.sign_in); index >= 0) {
+            widgets_.sign_in_combo->setCurrentIndex(index);
+        }
+    }
+}
+
+void ScraperGUI::follow_sign_in_choice() {
+    const bool cookie_file = widgets_.sign_in_combo->currentText() == QString::fromUtf8(sign_in_cookie_file);
+    widgets_.cookie_file_entry->setEnabled(cookie_file);
+    widgets_.cookie_browse_button->setEnabled(cookie_file);
+}
+
+void ScraperGUI::browse_cookie_file() {
+    const QString typed = widgets_.cookie_file_entry->text().trimmed();
+    const QString chosen =
+        desktop_->choose_cookie_file(&root_, typed.isEmpty() ? QDir::homePath() : QFileInfo(typed).absoluteFilePath());
+    if (!chosen.isEmpty()) {
+        widgets_.cookie_file_entry->setText(QDir::toNativeSeparators(chosen));
+    }
 }
 
 void ScraperGUI::remember_run_inputs(const RunInputs& inputs) {
     if (memory_) {
-        remember_inputs(*memory_, {inputs.year, inputs.semester, inputs.subject, inputs.output, std::nullopt});
+        remember_inputs(*memory_, {inputs.year, inputs.semester, inputs.subject, inputs.output, std::nullopt,
+                                   inputs.sign_in, inputs.cookie_file});
     }
 }
 
 RunInputs ScraperGUI::current_inputs() const {
-    return {widgets_.year_entry->text(), widgets_.semester_combo->currentText(), widgets_.subject_entry->text(),
-            widgets_.output_entry->text()};
+    return {widgets_.year_entry->text(),   widgets_.semester_combo->currentText(), widgets_.subject_entry->text(),
+            widgets_.output_entry->text(), widgets_.sign_in_combo->currentText(),  widgets_.cookie_file_entry->text()};
 }
 
 void ScraperGUI::log(const QString& message) {
@@ -178,6 +204,9 @@ void ScraperGUI::start_scraping() {
     try {
         sources.listing_urls = build_urls();
         check_output_path(inputs.output);
+        if (inputs.sign_in == QString::fromUtf8(sign_in_cookie_file) && inputs.cookie_file.trimmed().isEmpty()) {
+            throw InputError("Choose the cookie file with Browse… beside Sign-in (or choose another sign-in)");
+        }
     } catch (const InputError& error) {
         desktop_->show_error(&root_, QStringLiteral("Input Error"), QString::fromStdString(error.what()));
         return;
@@ -272,6 +301,22 @@ void ScraperGUI::cancel_scraping() {
 
 namespace {
 
+// The session a run fetches with, from the Sign-in drop-down.
+CookieSource cookie_source_of(const RunInputs& inputs) {
+    CookieSource source;
+    if (inputs.sign_in == QString::fromUtf8(sign_in_firefox)) {
+        source.kind = CookieSource::Kind::browser;
+        source.browser.browser = Browser::firefox;
+    } else if (inputs.sign_in == QString::fromUtf8(sign_in_chromium)) {
+        source.kind = CookieSource::Kind::browser;
+        source.browser.browser = Browser::chromium;
+    } else if (inputs.sign_in == QString::fromUtf8(sign_in_cookie_file)) {
+        source.kind = CookieSource::Kind::file;
+        source.file = QFile::encodeName(inputs.cookie_file.trimmed()).toStdString();
+    }
+    return source;
+}
+
 std::vector<std::string> local_paths(const QStringList& paths) {
     std::vector<std::string> local;
     for (const QString& path : paths) {
@@ -318,6 +363,7 @@ void ScraperGUI::scrape(const Run& run) {
         request.course_file = QFile::encodeName(course_path).toStdString();
         request.year = inputs.year.trimmed().toStdString();
         request.semester = semester_code_of(inputs.semester).toStdString();
+        request.cookies = cookie_source_of(inputs);
 
         RunLogSink sink(
             {[&run](const QString& line) { run.log(line); }, [&run](const QString& text) { run.set_progress(text); },

@@ -24,10 +24,12 @@ class WorkerLink;
 
 // The input texts a run works with, taken when it starts; later edits do not reach it.
 struct RunInputs {
-    QString year;      // as typed
-    QString semester;  // the drop-down text, such as "Spring (01)"
-    QString subject;   // as typed
-    QString output;    // the page path as typed
+    QString year;         // as typed
+    QString semester;     // the drop-down text, such as "Spring (01)"
+    QString subject;      // as typed
+    QString output;       // the page path as typed
+    QString sign_in;      // the Sign-in drop-down's text
+    QString cookie_file;  // the cookie file's path as typed (used with "Cookie file…")
 };
 
 // Where a run's records come from: the listing URLs of the subjects, or saved listing pages.
@@ -65,6 +67,8 @@ public:
     void open_saved_pages();
     // Asks for the calendar page's folder and name and puts the choice into the output input.
     void browse_output_file();
+    // Asks for the cookie file and puts the choice into its input.
+    void browse_cookie_file();
     void cancel_scraping();
     // Opens the page (a relative path is taken from the current folder) in the default browser.
     void open_html_file(const QString& file_name);
@@ -80,6 +84,9 @@ public:
     [[nodiscard]] QLineEdit* subject_entry() const { return widgets_.subject_entry; }
     [[nodiscard]] QLineEdit* output_entry() const { return widgets_.output_entry; }
     [[nodiscard]] QPushButton* browse_button() const { return widgets_.browse_button; }
+    [[nodiscard]] QComboBox* sign_in_combo() const { return widgets_.sign_in_combo; }
+    [[nodiscard]] QLineEdit* cookie_file_entry() const { return widgets_.cookie_file_entry; }
+    [[nodiscard]] QPushButton* cookie_browse_button() const { return widgets_.cookie_browse_button; }
     [[nodiscard]] QPushButton* scrape_button() const { return widgets_.scrape_button; }
     [[nodiscard]] QPushButton* open_pages_button() const { return widgets_.open_pages_button; }
     [[nodiscard]] QPushButton* cancel_button() const { return widgets_.cancel_button; }
@@ -98,6 +105,7 @@ private:
     [[nodiscard]] RunInputs current_inputs() const;
     void start_run(RunInputs inputs, RunSources sources);
     void set_running(bool running);
+    void follow_sign_in_choice();
     void show_page_progress(int done, int total);
     void open_url(const QUrl& url);
     // One run, on its background worker: reads no widget, posts every change through the run.

@@ -111,7 +111,7 @@ WindowWidgets build_window_layout(QWidget& root) {
     grid->setContentsMargins(10, 10, 10, 10);
     grid->setSpacing(0);
     grid->setColumnStretch(1, 1);
-    grid->setRowStretch(9, 1);
+    grid->setRowStretch(10, 1);
     window_layout->addWidget(main_frame, 1);
 
     const QFont field_font = arial(10);
@@ -159,6 +159,33 @@ WindowWidgets build_window_layout(QWidget& root) {
     w.browse_button->setToolTip(QStringLiteral("Choose the folder and name of the calendar page"));
     place(*grid, w.browse_button, 5, 2, 1, Stick::west, hint_pad);
 
+    // The signed-in session the listings are fetched with: none, a browser's, or a cookie file's.
+    place(*grid, make_label(QStringLiteral("Sign-in:"), field_font, QStringLiteral("sign_in_label")), 6, 0, 1,
+          Stick::west, field_pad);
+    auto* sign_in_box = new QWidget;
+    auto* sign_in_row = new QHBoxLayout(sign_in_box);
+    sign_in_row->setContentsMargins(0, 0, 0, 0);
+    sign_in_row->setSpacing(6);
+    w.sign_in_combo = new QComboBox;
+    w.sign_in_combo->setObjectName(QStringLiteral("sign_in_combo"));
+    w.sign_in_combo->setEditable(false);
+    w.sign_in_combo->addItems({QString::fromUtf8(sign_in_none), QString::fromUtf8(sign_in_firefox),
+                               QString::fromUtf8(sign_in_chromium), QString::fromUtf8(sign_in_cookie_file)});
+    w.sign_in_combo->setToolTip(
+        QStringLiteral("Fetch with the session you signed in to the schedule site with: your browser's, or the "
+                       "cookies of a cookies.txt file"));
+    sign_in_row->addWidget(w.sign_in_combo);
+    w.cookie_file_entry = make_entry(QString(), QStringLiteral("cookie_file_entry"));
+    w.cookie_file_entry->setPlaceholderText(QStringLiteral("cookies.txt"));
+    w.cookie_file_entry->setToolTip(QStringLiteral("A Netscape cookie file exported from your browser"));
+    w.cookie_file_entry->setEnabled(false);
+    sign_in_row->addWidget(w.cookie_file_entry, 1);
+    place(*grid, sign_in_box, 6, 1, 1, Stick::across, input_pad);
+    w.cookie_browse_button = make_button(QStringLiteral("Browse…"), QStringLiteral("cookie_browse_button"));
+    w.cookie_browse_button->setToolTip(QStringLiteral("Choose the cookie file"));
+    w.cookie_browse_button->setEnabled(false);
+    place(*grid, w.cookie_browse_button, 6, 2, 1, Stick::west, hint_pad);
+
     auto* button_row = new QWidget;
     button_row->setObjectName(QStringLiteral("button_row"));
     auto* buttons = new QHBoxLayout(button_row);
@@ -173,7 +200,7 @@ WindowWidgets build_window_layout(QWidget& root) {
     for (QPushButton* button : {w.scrape_button, w.open_pages_button, w.cancel_button, w.report_button}) {
         buttons->addWidget(button);
     }
-    place(*grid, button_row, 6, 0, 3, Stick::centre, QMargins(5, 20, 5, 20));
+    place(*grid, button_row, 7, 0, 3, Stick::centre, QMargins(5, 20, 5, 20));
 
     // The progress line, and under it the page bar, shown while a listing is fetched.
     auto* progress_box = new QWidget;
@@ -197,9 +224,9 @@ WindowWidgets build_window_layout(QWidget& root) {
     w.page_progress->setSizePolicy(keep_room);
     w.page_progress->hide();
     progress_lines->addWidget(w.page_progress);
-    place(*grid, progress_box, 7, 0, 3, Stick::across, QMargins(0, 0, 0, 10));
+    place(*grid, progress_box, 8, 0, 3, Stick::across, QMargins(0, 0, 0, 10));
 
-    place(*grid, make_label(QStringLiteral("Output:"), arial(10, true), QStringLiteral("output_label")), 8, 0, 1,
+    place(*grid, make_label(QStringLiteral("Output:"), arial(10, true), QStringLiteral("output_label")), 9, 0, 1,
           Stick::west, QMargins(0, 10, 0, 5));
 
     w.output_text = new RunLog(60, 15);
@@ -212,7 +239,7 @@ WindowWidgets build_window_layout(QWidget& root) {
     w.output_text->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     w.output_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     w.output_text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    place(*grid, w.output_text, 9, 0, 3, Stick::fill, QMargins());
+    place(*grid, w.output_text, 10, 0, 3, Stick::fill, QMargins());
 
     w.status_bar = new QLabel(QStringLiteral("Ready"));
     w.status_bar->setObjectName(QStringLiteral("status_bar"));

@@ -12,6 +12,12 @@ class QWidget;
 
 namespace corvane {
 
+// The Sign-in drop-down's choices.
+inline constexpr const char* sign_in_none = "None";
+inline constexpr const char* sign_in_firefox = "Firefox";
+inline constexpr const char* sign_in_chromium = "Chromium";
+inline constexpr const char* sign_in_cookie_file = "Cookie file…";
+
 // The widgets a window works with; all are owned by the root widget they were built into.
 struct WindowWidgets {
     QLineEdit* year_entry = nullptr;
@@ -19,6 +25,9 @@ struct WindowWidgets {
     QLineEdit* subject_entry = nullptr;
     QLineEdit* output_entry = nullptr;
     QPushButton* browse_button = nullptr;
+    QComboBox* sign_in_combo = nullptr;  // sign_in_none, sign_in_firefox, sign_in_chromium, sign_in_cookie_file
+    QLineEdit* cookie_file_entry = nullptr;
+    QPushButton* cookie_browse_button = nullptr;
     QPushButton* scrape_button = nullptr;
     QPushButton* open_pages_button = nullptr;
     QPushButton* cancel_button = nullptr;

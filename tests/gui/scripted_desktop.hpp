@@ -40,6 +40,7 @@ public:
         saved_page_dialogs.push_back(folder);
         return saved_pages_choice;
     }
+    QString choose_cookie_file(QWidget* /*parent*/, const QString& /*current*/) override { return cookie_file_choice; }
 
     // Each box as "kind | title | text", for comparing with readable failure output.
     [[nodiscard]] QStringList shown() const {
@@ -57,6 +58,7 @@ public:
 
     QString page_choice;             // the page dialog's answer; empty: cancelled
     QStringList saved_pages_choice;  // the saved-pages dialog's answer; empty: cancelled
+    QString cookie_file_choice;      // the cookie file dialog's answer; empty: cancelled
     QStringList page_dialogs;        // where each page dialog started
     QStringList saved_page_dialogs;  // the folder each saved-pages dialog opened in
 };
