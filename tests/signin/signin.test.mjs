@@ -278,6 +278,25 @@ test('unusable sources stop the run with an error that names them', async (t) =>
   }
 });
 
+test('the options are described, and used wrongly they are usage errors', async (t) => {
+  const help = await runScraper(['--help'], 'help');
+  assert.equal(help.status, 0);
+  assert.match(help.stdout, /--cookies FILE/);
+  assert.match(help.stdout, /--cookies-from-browser BROWSER\[:PROFILE\]/);
+  const cases = [
+    ['both sources at once', ['--cookies', 'c.txt', '--cookies-from-browser', 'firefox'], 'give either --cookies or --cookies-from-browser'],
+    ['a browser it cannot read', ['--cookies-from-browser', 'safari'], "unknown browser 'safari'"],
+    ['a profile left out after the colon', ['--cookies-from-browser', 'chromium:'], "no profile after 'chromium:'"],
+  ];
+  for (const [name, args, message] of cases) {
+    await t.test(name, async () => {
+      const run = await runScraper(args, name.replace(/\W+/g, '-'));
+      assert.equal(run.status, 2, run.stderr);
+      assert.ok(run.stderr.includes(`corvane_scraper: error: ${message}`), run.stderr);
+    });
+  }
+});
+
 // Registered last, so it sees every other test's runs.
 test('the session value appears in no output and no file the runs left, and no private copy is left', () => {
   assert.ok(outputs.length >= 20, 'the runs above took place');
