@@ -1,5 +1,5 @@
-// The working list as it is kept in storage: a record that is still one of the page's own, unchanged, is
-// written as its place in the page's data, any other as its JSON text. A save at campus size then writes a
+// The working list as it is kept in storage, with its change marks and when it was kept: a record that is
+// still one of the page's own, unchanged, is written as its place in the page's data, any other as its JSON text. A save at campus size then writes a
 // few kilobytes instead of every record again (also after an import, whose records are new objects equal
 // to the page's own), and the kept list stays far below the browser's storage quota.
 /* global BucketMemo */
@@ -63,7 +63,32 @@ const KeptList = (() => {
             });
         }
 
-        return Object.freeze({ noteCopies, itemsText, recordsOf });
+        // The kept text of a working list and its marked CRNs: { savedAt, count, changedCRNs, items } as
+        // JSON, the items as itemsText writes them.
+        function keptText(savedAt, changedCRNs, list) {
+            const head = JSON.stringify({ savedAt, count: changedCRNs.size, changedCRNs: [...changedCRNs] });
+            return `${head.slice(0, -1)},"items":${itemsText(list)}}`;
+        }
+
+        // A kept text read back as { savedAt, count, changedCRNs, courses }, or null when it is not one.
+        // Pages before the kept items wrote every record in full under "courses"; those still read.
+        function readKept(text) {
+            let kept;
+            try {
+                kept = JSON.parse(text);
+            } catch {
+                return null;
+            }
+            const records = kept !== null && typeof kept === 'object'
+                ? recordsOf(Object.hasOwn(kept, 'items') ? kept.items : kept.courses) : null;
+            const valid = records !== null
+                && Array.isArray(kept.changedCRNs) && kept.changedCRNs.every((crn) => typeof crn === 'string')
+                && Number.isInteger(kept.count) && kept.count >= 0
+                && !Number.isNaN(new Date(kept.savedAt).getTime());
+            return valid ? { savedAt: kept.savedAt, count: kept.count, changedCRNs: kept.changedCRNs, courses: records } : null;
+        }
+
+        return Object.freeze({ noteCopies, itemsText, recordsOf, keptText, readKept });
     }
 
     return Object.freeze({ create });

@@ -33,7 +33,7 @@ const KeptEdits = (() => {
             forget();
             return true;
         }
-        const kept = keptText(new Date().toISOString(), changed, list);
+        const kept = keptList.keptText(new Date().toISOString(), changed, list);
         if (Stored.write(storageKey, kept, WHAT, { quietly: true })) return true;
         Stored.remove(storageKey, WHAT);
         if (Stored.write(storageKey, kept, WHAT)) return true;
@@ -44,34 +44,18 @@ const KeptEdits = (() => {
         return false;
     }
 
-    // { savedAt, count, changedCRNs, items } as JSON, the items as KeptList writes them.
-    function keptText(savedAt, changed, list) {
-        const head = JSON.stringify({ savedAt, count: changed.size, changedCRNs: [...changed] });
-        return `${head.slice(0, -1)},"items":${keptList.itemsText(list)}}`;
-    }
-
     function forget() {
         Stored.remove(storageKey, WHAT);
     }
 
     // The kept working list of this calendar as { savedAt, count, changedCRNs, courses }, or null when
     // there is none or it cannot be read; an unreadable entry is removed, since nothing can ever restore
-    // it. Pages before the kept items wrote every record in full under "courses"; those still restore.
+    // it.
     function read() {
         const text = Stored.read(storageKey, WHAT);
         if (text === null) return null;
-        try {
-            const kept = JSON.parse(text);
-            const records = kept !== null && typeof kept === 'object'
-                ? keptList.recordsOf(Object.hasOwn(kept, 'items') ? kept.items : kept.courses) : null;
-            const valid = records !== null
-                && Array.isArray(kept.changedCRNs) && kept.changedCRNs.every((crn) => typeof crn === 'string')
-                && Number.isInteger(kept.count) && kept.count >= 0
-                && !Number.isNaN(new Date(kept.savedAt).getTime());
-            if (valid) return { savedAt: kept.savedAt, count: kept.count, changedCRNs: kept.changedCRNs, courses: records };
-        } catch {
-            // handled below, like a value of the wrong shape
-        }
+        const kept = keptList.readKept(text);
+        if (kept) return kept;
         console.warn('The kept working list is unreadable and has been removed.');
         forget();
         return null;
