@@ -40,7 +40,7 @@ fuzz_one() {
 }
 
 # The targets run side by side, one a core, each for its whole minute.
-targets=(listing_page body_decoding page_count)
+targets=(listing_page body_decoding page_count cookie_file)
 running=0
 for target in "${targets[@]}"; do
   if ((running >= $(nproc))); then

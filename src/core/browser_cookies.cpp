@@ -1,7 +1,6 @@
 #include "browser_cookies.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -10,8 +9,10 @@
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include <fcntl.h>
+#include <openssl/crypto.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -187,7 +188,12 @@ bool copy_private(const fs::path& from, const fs::path& to, const CancelFlag& ca
     if (out.fd < 0) {
         throw std::runtime_error("Cannot copy the cookie store to " + shown(to) + ": " + std::strerror(errno));
     }
-    std::array<char, 256 * 1024> chunk{};
+    // The store's bytes pass through this buffer: wiped when the copy ends, whichever way it ends.
+    struct Buffer {
+        std::vector<char> bytes = std::vector<char>(std::size_t{256} * 1024);
+        ~Buffer() { OPENSSL_cleanse(bytes.data(), bytes.size()); }
+    } buffer;
+    std::vector<char>& chunk = buffer.bytes;
     for (;;) {
         throw_if_cancelled(cancel);
         const ssize_t got = read(in.fd, chunk.data(), chunk.size());
@@ -316,7 +322,7 @@ fs::path find_cookie_store(const BrowserChoice& choice) {
         if (!fs::is_directory(profile, ignored)) {
             throw std::runtime_error("No Firefox profile folder at " + shown(profile));
         }
-        const fs::path store = profile / "cookies.sqlite";
+        fs::path store = profile / "cookies.sqlite";
         if (!fs::is_regular_file(store, ignored)) {
             throw std::runtime_error("The Firefox profile folder " + shown(profile) +
                                      " holds no cookie store (cookies.sqlite): sign in with Firefox first");

@@ -46,7 +46,7 @@ constexpr std::string_view http_only_prefix = "#HttpOnly_";
 constexpr std::string_view expected_fields =
     " (a cookie line has 7 fields separated by tabs: domain, include subdomains, path, secure, expiry, name, value)";
 // Longer than any cookie a browser keeps (4 KB) with room to spare; a longer line is not a cookie.
-constexpr std::size_t max_line_bytes = 16 * 1024;
+constexpr std::size_t max_line_bytes = std::size_t{16} * 1024;
 
 // A field may hold any byte but the control characters, which would let a value reach the request
 // as a header of its own (a tab cannot occur: it separates the fields).
@@ -104,7 +104,11 @@ std::vector<Cookie> parse_cookie_file(std::string_view text, const std::string& 
         start = end + 1;
         ++line_number;
         const auto fail = [&](const std::string& why) {
-            throw CookieFileError("'" + name + "' line " + std::to_string(line_number) + " is not a cookie: " + why);
+            std::string message = "'" + name + "' line ";
+            message += std::to_string(line_number);
+            message += " is not a cookie: ";
+            message += why;
+            throw CookieFileError(message);
         };
         if (line.size() > max_line_bytes) {
             fail("it is longer than " + std::to_string(max_line_bytes / 1024) + " KB");
@@ -167,7 +171,7 @@ std::vector<Cookie> parse_cookie_file(std::string_view text, const std::string& 
             fail("the cookie has neither a name nor a value");
         }
         if (fields[5].find_first_of("=;") != std::string_view::npos || value.find(';') != std::string_view::npos) {
-            fail("the name or the value holds \"=\" or \";\"");
+            fail(R"(the name or the value holds "=" or ";")");
         }
         cookie.domain = std::string(fields[0]);
         cookie.include_subdomains = *subdomains;
@@ -188,12 +192,12 @@ std::vector<Cookie> read_cookie_file(const std::string& path) {
     }
     // Read at most one byte past the limit, so a huge file is refused without being loaded whole.
     SecretText text;
-    std::vector<char> chunk(64 * 1024);
+    std::vector<char> chunk(std::size_t{64} * 1024);
     while (file && text.size() <= max_cookie_file_bytes) {
         file.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
         text.append(std::string_view(chunk.data(), static_cast<std::size_t>(file.gcount())));
     }
-    std::fill(chunk.begin(), chunk.end(), '\0');
+    OPENSSL_cleanse(chunk.data(), chunk.size());
     if (file.bad()) {
         throw CookieFileError("Cannot read the cookie file '" + path + "'");
     }
