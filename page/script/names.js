@@ -3,7 +3,7 @@
 // the outside alone.
 /* global ChangesView, ClassList, Clock, CsvFile, Downloads, EditConflicts, EditMode, EditTabDrawing */
 /* global Editor, ExportFiles, Filters, ICalendarExport, InstructorConflictReport, Levels, MainGrid */
-/* global MoreList, PageState, RoomConflictReport, ScheduleCsv, SpreadsheetFile, Tabs, TeachingLoadView */
+/* global MoreList, PageState, RoomConflictReport, RoomUseView, ScheduleCsv, SpreadsheetFile, Tabs, TeachingLoadView */
 /* global Toast */
 
 // ---- Shared state and helpers ----
@@ -160,6 +160,10 @@ function generatePlanningMode() {
 
 function exportTeachingLoad() {
     TeachingLoadView.exportLoad();
+}
+
+function exportRoomUse() {
+    RoomUseView.exportRoomUse();
 }
 
 // ---- Edit mode ----

@@ -200,7 +200,8 @@ export function journeys(engineName) {
   test('every tab opens its panel and is the one selected', async () => {
     await openFresh(departmentPage);
     for (const [button, panel] of [['planningModeTabBtn', 'planning-mode-tab'], ['roomConflictsTabBtn', 'room-conflicts-tab'],
-      ['editScheduleTabBtn', 'edit-schedule-tab'], ['changesTabBtn', 'changes-tab'], ['allCoursesTabBtn', 'all-courses-tab']]) {
+      ['editScheduleTabBtn', 'edit-schedule-tab'], ['changesTabBtn', 'changes-tab'], ['roomsTabBtn', 'rooms-tab'],
+      ['allCoursesTabBtn', 'all-courses-tab']]) {
       await engine.click(`#${button}`);
       assert.deepEqual(await engine.eval((tab, id) => ({
         selected: [...document.querySelectorAll('.tab-btn[aria-selected="true"]')].map((element) => element.id),
@@ -416,8 +417,8 @@ export function journeys(engineName) {
     assert.equal(await engine.focusedId(), 'levelDropdownBtn');
 
     await engine.eval(() => document.getElementById('allCoursesTabBtn').focus());
-    for (const [key, tab] of [['ArrowRight', 'planningModeTabBtn'], ['End', 'changesTabBtn'], ['ArrowRight', 'allCoursesTabBtn'],
-      ['ArrowLeft', 'changesTabBtn'], ['Home', 'allCoursesTabBtn']]) {
+    for (const [key, tab] of [['ArrowRight', 'planningModeTabBtn'], ['End', 'roomsTabBtn'], ['ArrowRight', 'allCoursesTabBtn'],
+      ['ArrowLeft', 'roomsTabBtn'], ['Home', 'allCoursesTabBtn']]) {
       await engine.press(key);
       assert.equal(await engine.focusedId(), tab, key);
       assert.equal(await engine.eval((id) => document.getElementById(id).getAttribute('aria-selected'), tab), 'true');

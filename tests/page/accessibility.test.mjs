@@ -81,14 +81,14 @@ describe('tabs', () => {
       shown: [...document.querySelectorAll('[role="tabpanel"]')].filter((panel) => panel.style.display !== 'none').map((panel) => panel.id),
       focus: document.activeElement.dataset.tab,
     }));
-    const tabs = (selected) => ['all-courses', 'planning-mode', 'room-conflicts', 'edit-schedule', 'changes']
+    const tabs = (selected) => ['all-courses', 'planning-mode', 'room-conflicts', 'edit-schedule', 'changes', 'rooms']
       .map((tab) => ['tab', String(tab === selected), tab === selected ? 0 : -1, true]);
     assert.deepEqual(await state(), { list: 'tablist', tabs: tabs('all-courses'), shown: ['all-courses-tab'], focus: undefined });
 
     await page.focus('.tab-btn[data-tab="all-courses"]');
     const steps = [
-      ['ArrowRight', 'planning-mode'], ['ArrowRight', 'room-conflicts'], ['ArrowRight', 'edit-schedule'], ['End', 'changes'],
-      ['ArrowRight', 'all-courses'], ['ArrowLeft', 'changes'], ['ArrowLeft', 'edit-schedule'], ['Home', 'all-courses'],
+      ['ArrowRight', 'planning-mode'], ['ArrowRight', 'room-conflicts'], ['ArrowRight', 'edit-schedule'], ['End', 'rooms'],
+      ['ArrowRight', 'all-courses'], ['ArrowLeft', 'rooms'], ['ArrowLeft', 'changes'], ['Home', 'all-courses'],
     ];
     for (const [key, tab] of steps) {
       await page.keyboard.press(key);

@@ -10,10 +10,10 @@ before(async () => { browser = await launchBrowser(); });
 after(() => browser.close());
 
 describe('axe-core', () => {
-  test('no serious or critical violations on the five tabs and with either dialog open', async (t) => {
+  test('no serious or critical violations on the six tabs and with either dialog open', async (t) => {
     const { page, errors } = await openCourses(t, browser, records);
     const found = {};
-    for (const tab of ['all-courses', 'planning-mode', 'room-conflicts', 'edit-schedule', 'changes']) {
+    for (const tab of ['all-courses', 'planning-mode', 'room-conflicts', 'edit-schedule', 'changes', 'rooms']) {
       await page.click(`.tab-btn[data-tab="${tab}"]`);
       found[tab] = await seriousViolations(page);
     }
@@ -27,7 +27,7 @@ describe('axe-core', () => {
     await page.locator('#editModal').waitFor({ state: 'visible' });
     found.editor = await seriousViolations(page);
     assert.deepEqual(found, {
-      'all-courses': [], 'planning-mode': [], 'room-conflicts': [], 'edit-schedule': [], changes: [], details: [], editor: [],
+      'all-courses': [], 'planning-mode': [], 'room-conflicts': [], 'edit-schedule': [], changes: [], rooms: [], details: [], editor: [],
     });
     assertNoPageErrors(errors);
   });

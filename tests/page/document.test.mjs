@@ -70,7 +70,7 @@ test('title, header and footer carry the generated texts', async () => {
   assert.deepEqual(layout, { footerOutside: true, scriptInside: true, scriptAfterDialogs: true });
 });
 
-test('the five tabs, with only All Courses shown at load', async () => {
+test('the six tabs, with only All Courses shown at load', async () => {
   const tabs = await page.$$eval('.tabs-container .tab-btn', (buttons) => buttons.map((b) => ({
     text: b.textContent.trim(), tab: b.dataset.tab, active: b.classList.contains('active'),
   })));
@@ -80,6 +80,7 @@ test('the five tabs, with only All Courses shown at load', async () => {
     { text: '⚠️ Room Conflicts', tab: 'room-conflicts', active: false },
     { text: '✏️ Edit Schedule', tab: 'edit-schedule', active: false },
     { text: '📝 Changes', tab: 'changes', active: false },
+    { text: '🏫 Rooms', tab: 'rooms', active: false },
   ]);
   const shown = await page.$$eval('.tab-content', (panels) => panels
     .filter((panel) => getComputedStyle(panel).display !== 'none').map((panel) => panel.id));

@@ -53,7 +53,7 @@ const screenshot = (page, name) => page.screenshot({ path: path.join(workDir, `p
 test('no control is cut off or overlaps another, on every tab and with the menus open', async (t) => {
   const { page } = await openPhone(t);
   const found = {};
-  for (const tab of ['all-courses', 'planning-mode', 'room-conflicts', 'edit-schedule', 'changes']) {
+  for (const tab of ['all-courses', 'planning-mode', 'room-conflicts', 'edit-schedule', 'changes', 'rooms']) {
     await page.click(`.tab-btn[data-tab="${tab}"]`);
     found[tab] = await misplacedControls(page);
     await screenshot(page, tab);
@@ -66,7 +66,7 @@ test('no control is cut off or overlaps another, on every tab and with the menus
   }
   const fine = { cut: [], overlapping: [], pageWidth: PHONE.width };
   assert.deepEqual(found, {
-    'all-courses': fine, 'planning-mode': fine, 'room-conflicts': fine, 'edit-schedule': fine, changes: fine,
+    'all-courses': fine, 'planning-mode': fine, 'room-conflicts': fine, 'edit-schedule': fine, changes: fine, rooms: fine,
     '#levelDropdownBtn': fine, '#instructorDropdownBtn': fine,
   });
 });

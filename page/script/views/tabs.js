@@ -2,7 +2,7 @@
 /* global PageState */
 const Tabs = (() => {
     // Tabs with filters of their own, or none: the main filter bar has no part in them.
-    const WITHOUT_FILTER_BAR = new Set(['edit-schedule', 'changes']);
+    const WITHOUT_FILTER_BAR = new Set(['edit-schedule', 'changes', 'rooms']);
 
     function show(tabName) {
         PageState.setActiveTab(tabName);
@@ -31,6 +31,7 @@ const Tabs = (() => {
         'room-conflicts': [],
         'edit-schedule': ['workingList'],
         changes: ['workingList'],
+        rooms: [],
     };
     // The revisions of its topics each tab's content was last drawn at.
     const drawnAt = new Map();
