@@ -173,6 +173,10 @@ std::vector<Cookie> parse_cookie_file(std::string_view text, const std::string& 
         if (fields[5].find_first_of("=;") != std::string_view::npos || value.find(';') != std::string_view::npos) {
             fail(R"(the name or the value holds "=" or ";")");
         }
+        if (cookies.size() == max_cookie_file_cookies) {
+            throw CookieFileError("'" + name + "' holds more than " + std::to_string(max_cookie_file_cookies) +
+                                  " cookies, more than a browser keeps");
+        }
         cookie.domain = std::string(fields[0]);
         cookie.include_subdomains = *subdomains;
         cookie.path = std::string(fields[2]);

@@ -52,12 +52,15 @@ public:
 
 // Cookie files beyond this size are refused unread: a browser's export is a few hundred kilobytes.
 inline constexpr std::size_t max_cookie_file_bytes = std::size_t{16} << 20;
+// Nor does a browser keep more cookies than this; a file with more is refused rather than held in memory.
+inline constexpr std::size_t max_cookie_file_cookies = 100'000;
 
 // The cookies of a Netscape cookie file ("cookies.txt", as curl -c and browser extensions write it):
 // seven tab-separated fields (domain, include subdomains, path, secure, expiry, name, value), "#HttpOnly_"
 // before the domain marks an HttpOnly cookie, other lines starting with "#" and blank lines are skipped.
 // `name` is how messages refer to the file. Throws CookieFileError for a malformed line (naming its number
-// and what is wrong with it) and for text larger than max_cookie_file_bytes.
+// and what is wrong with it), for text larger than max_cookie_file_bytes and for more cookies than
+// max_cookie_file_cookies.
 std::vector<Cookie> parse_cookie_file(std::string_view text, const std::string& name);
 
 // Reads and parses the file at `path`; CookieFileError when it cannot be read.

@@ -179,6 +179,9 @@ std::unique_ptr<detail::PageQueue> CourseScraper::make_page_queue() const {
 
 std::vector<Course> CourseScraper::scrape_url() {
     const auto pages = make_page_queue();
+    // The session's cookies serve the fetches alone: from here the page queue holds the only reference,
+    // so they are wiped from libcurl's memory as soon as the last page is in (or the run fails).
+    options_.cookies.reset();
     const int listing_count = static_cast<int>(urls_.size());
     for (int listing = 1; listing <= listing_count; ++listing) {
         const std::string& url = urls_[listing - 1];

@@ -63,7 +63,7 @@ ScrapeResult run_scrape_pipeline(const ScrapeRequest& request, ProgressSink& sin
         options.cookies = std::move(jar);
     }
     CourseScraper scraper(from_saved_pages ? std::vector<std::string>{} : sources.listing_urls, std::move(pages), sink,
-                          options);
+                          std::move(options));
     throw_if_cancelled(cancel);
 
     sink.report(ScrapeStarted{});

@@ -125,6 +125,11 @@ TEST(CookieFile, HugeFilesAreRefusedAndMissingOnesNamed) {
         million += "#\n";
     }
     EXPECT_TRUE(parse_cookie_file(million, "many").empty());
+    std::string crowded;
+    for (std::size_t i = 0; i <= max_cookie_file_cookies; ++i) {
+        crowded += "a.edu\tFALSE\t/\tFALSE\t0\tn" + std::to_string(i) + "\tv\n";
+    }
+    EXPECT_THROW(parse_cookie_file(crowded, "crowded"), CookieFileError);
     try {
         read_cookie_file("/nonexistent/cookies.txt");
         ADD_FAILURE() << "no error";
