@@ -96,6 +96,22 @@ function clearAllInstructors() {
     Filters.clearAllInstructors();
 }
 
+function toggleSubjectDropdown() {
+    Filters.toggleSubjectDropdown();
+}
+
+function toggleSubjectSelection(subject) {
+    Filters.toggleSubjectSelection(subject);
+}
+
+function selectAllSubjects() {
+    Filters.selectAllSubjects();
+}
+
+function clearAllSubjects() {
+    Filters.clearAllSubjects();
+}
+
 function updateInstructorButtonText() {
     Filters.updateInstructorButtonText();
 }
@@ -178,6 +194,22 @@ function populateEditInstructorFilter() {
 
 function toggleEditInstructorDropdown() {
     EditMode.toggleEditInstructorDropdown();
+}
+
+function toggleEditSubjectDropdown() {
+    EditMode.toggleEditSubjectDropdown();
+}
+
+function toggleEditSubjectSelection(subject) {
+    EditMode.toggleEditSubjectSelection(subject);
+}
+
+function selectAllEditSubjects() {
+    EditMode.selectAllEditSubjects();
+}
+
+function clearAllEditSubjects() {
+    EditMode.clearAllEditSubjects();
 }
 
 function toggleEditInstructorSelection(instructor) {

@@ -7,6 +7,7 @@ RoomConflictReport.detectRoomConflicts();
 InstructorConflictReport.detectInstructorConflicts();
 MainGrid.createTimeSlots();
 MainGrid.renderCourses();
+Filters.populateSubjectList();
 Filters.populateInstructorList();
 Filters.populateDatesList();
 Filters.updateInstructorLegend();

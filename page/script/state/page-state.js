@@ -7,6 +7,8 @@ const PageState = (() => {
         // Null prototype: an instructor called "constructor" or "__proto__" is just another name.
         instructorColors: Object.create(null),
         selectedInstructors: new Set(),
+        // Subjects chosen in the main filter bar; empty means every subject.
+        selectedSubjects: new Set(),
         activeTab: 'all-courses',
         selectedDay: null,
         levelFilter: 'all',
@@ -19,6 +21,7 @@ const PageState = (() => {
         editedCourses: JSON.parse(JSON.stringify(courses)),
         editedCRNs: new Set(),
         editSelectedInstructors: new Set(),
+        editSelectedSubjects: new Set(),
         editRoomFilter: 'all',
         editLevelFilter: 'all',
         editDatesFilter: 'all',
@@ -97,6 +100,10 @@ const PageState = (() => {
         change('instructorSelection', 'selectedInstructors', selection, options);
     }
 
+    function setSubjectSelection(selection, options) {
+        change('subjectSelection', 'selectedSubjects', selection, options);
+    }
+
     function setLevelFilter(level, options) {
         change('levelFilter', 'levelFilter', knownLevel(level), options);
     }
@@ -123,6 +130,10 @@ const PageState = (() => {
 
     function setEditInstructorSelection(selection, options) {
         change('editInstructorSelection', 'editSelectedInstructors', selection, options);
+    }
+
+    function setEditSubjectSelection(selection, options) {
+        change('editSubjectSelection', 'editSelectedSubjects', selection, options);
     }
 
     function setEditRoomFilter(room, options) {
@@ -260,6 +271,7 @@ const PageState = (() => {
         addInstructorColor,
         instructorColor,
         setInstructorSelection,
+        setSubjectSelection,
         setLevelFilter,
         setDatesFilter,
         selectDay,
@@ -267,6 +279,7 @@ const PageState = (() => {
         setRoomConflicts,
         setInstructorConflicts,
         setEditInstructorSelection,
+        setEditSubjectSelection,
         setEditRoomFilter,
         setEditLevelFilter,
         setEditDatesFilter,

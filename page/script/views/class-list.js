@@ -17,9 +17,8 @@ const ClassList = (() => {
     });
 
     function renderCards() {
-        const allNames = Records.distinctInstructors(courses);
-        const selected = PageState.selectedInstructors;
-        const names = selected.size === 0 ? allNames : allNames.filter((name) => selected.has(name));
+        const shown = Filters.viewCourses();
+        const names = Records.distinctInstructors(shown);
         const container = document.getElementById('planningModeContent');
 
         if (names.length === 0) {
@@ -32,15 +31,16 @@ const ClassList = (() => {
         }
 
         const byInstructor = new Map(names.map((name) => [name, []]));
-        for (const course of courses) {
+        for (const course of shown) {
             const list = byInstructor.get(textOf(course.instructor));
             if (list) list.push(course);
         }
 
-        // The page's own records never change, so a card is named by its instructor alone.
+        // The page's own records never change, so a card is named by its instructor and the subjects shown.
+        const subjects = [...PageState.selectedSubjects].join('\n');
         LongList.render(container, {
             entries: [...byInstructor].map(([name, taught]) => ({
-                key: name,
+                key: `${name}\n\n${subjects}`,
                 weight: taught.length,
                 build: () => instructorScheduleCard(name, taught),
                 text: () => cardText(name, taught),

@@ -1,6 +1,6 @@
 // Edit mode: the working list's own week calendar, its room, level, dates and instructor filters with their status line, and the change count.
-/* global Colors, DatesMenu, Dom, Editor, Filters, InstructorMenu, Levels, Menu, PageState, PartOfTerm */
-/* global Records, Rooms, Texts, WeekGrid, WeekLayout */
+/* global Choices, Colors, DatesMenu, Dom, Editor, Filters, InstructorMenu, Levels, Menu, PageState, PartOfTerm */
+/* global Records, Rooms, SchedulingRules, SubjectMenu, Texts, WeekGrid, WeekLayout */
 const EditMode = (() => {
     const { textOf, compareCodeUnits } = Texts;
     const { buildElement } = Dom;
@@ -11,9 +11,22 @@ const EditMode = (() => {
     Menu.register('editRoomDropdown', 'editRoomDropdownBtn', { inlineDisplay: true });
     Menu.register('editLevelDropdown', 'editLevelDropdownBtn', { inlineDisplay: true });
 
+    const subjectMenu = SubjectMenu.create({
+        prefix: 'edit',
+        records: () => PageState.editedCourses,
+        selection: () => PageState.editSelectedSubjects,
+        setSelection: (selection) => PageState.setEditSubjectSelection(selection),
+        topic: 'editSubjectSelection',
+        inlineDisplay: true,
+    });
+
+    // The instructors of the working list's courses of the chosen subjects: the instructor menu lists only those.
+    const instructorNames = () => Records.distinctInstructors(
+        PageState.editedCourses.filter(Choices.subjectFilter(PageState.editSelectedSubjects)));
+
     const instructorMenu = InstructorMenu.create({
         prefix: 'edit',
-        names: () => Records.distinctInstructors(PageState.editedCourses),
+        names: instructorNames,
         selection: () => PageState.editSelectedInstructors,
         setSelection: (selection) => PageState.setEditInstructorSelection(selection),
         topic: 'editInstructorSelection',
@@ -72,6 +85,8 @@ const EditMode = (() => {
         if (room !== 'all') parts.push(['Room: ', buildElement('strong', { text: room })]);
         const dates = PageState.editDatesFilter;
         if (dates !== DatesMenu.ALL) parts.push(['Dates: ', buildElement('strong', { text: dates })]);
+        const subjects = PageState.editSelectedSubjects;
+        if (subjects.size > 0) parts.push(['Subjects: ', buildElement('strong', { text: Choices.subjectCaption(subjects) })]);
         parts.push([buildElement('strong', { text: levelText(Filters.LEVEL_STATUS, PageState.editLevelFilter) })]);
         if (selected.size === 0) {
             parts.push([buildElement('strong', { text: 'all instructors' })]);
@@ -87,11 +102,13 @@ const EditMode = (() => {
 
     // The test the edit filters put a course to before it goes onto the edit calendar.
     function editFilter() {
+        const inSubjects = Choices.subjectFilter(PageState.editSelectedSubjects);
         const selected = PageState.editSelectedInstructors;
         const room = PageState.editRoomFilter;
         const level = PageState.editLevelFilter;
         const passesDates = DatesMenu.filterFor(PageState.editDatesFilter);
         return (course) => {
+            if (!inSubjects(course)) return false;
             if (selected.size > 0 && !selected.has(textOf(course.instructor))) return false;
             if (room !== 'all' && room !== Rooms.roomDisplayText(course)) return false;
             return Levels.passesLevel(course, level) && passesDates(course);
@@ -104,7 +121,7 @@ const EditMode = (() => {
         hourLines: false,
         renderBlock: (...args) => renderEditCourseBlock(...args),
         open: (course) => Editor.openCourse(course),
-        blockMarks: (course) => [isEditedCourse(course), changeMark(course)],
+        blockMarks: (course) => [isEditedCourse(course), changeMark(course), SchedulingRules.isOffPattern(course)],
         moreMarks: (hidden) => (hidden.some(isEditedCourse) ? ['edited'] : []),
     });
 
@@ -117,6 +134,7 @@ const EditMode = (() => {
         // colour exists before the calendar draws the block), and the change count.
         if (reason !== 'edit') return;
         updateEditCount();
+        subjectMenu.populate();
         populateEditInstructorFilter();
         populateEditRoomDropdown();
         datesMenu.populate();
@@ -132,6 +150,16 @@ const EditMode = (() => {
     for (const topic of ['editInstructorSelection', 'editRoomFilter', 'editLevelFilter', 'editDatesFilter']) {
         PageState.subscribe(topic, () => applyFilters());
     }
+    // As in the main filter bar, another choice of subjects lists their instructors alone.
+    PageState.subscribe('editSubjectSelection', () => {
+        populateEditInstructorFilter();
+        const kept = Choices.keepListed(PageState.editSelectedInstructors, instructorNames());
+        if (kept !== PageState.editSelectedInstructors) PageState.setEditInstructorSelection(kept);
+        else applyFilters();
+    });
+
+    // A block's off-pattern mark follows the patterns.
+    SchedulingRules.subscribe('meetingPatterns', () => renderEditCalendar());
 
     // Whether a course's block in the edit calendar carries the modified mark.
     function isEditedCourse(course) {
@@ -187,6 +215,7 @@ const EditMode = (() => {
         // Marked as it is now: every change to the marks redraws the edit calendar.
         const edited = isEditedCourse(course);
         if (edited) block.classList.add('edited');
+        if (SchedulingRules.isOffPattern(course)) block.classList.add('off-pattern');
         WeekGrid.markChange(block, changeMark(course));
         PartOfTerm.markBlock(block, course);
         WeekGrid.appendCourseBlock(fragment, block, course, () => editBlockTooltip(course, edited));
@@ -198,6 +227,11 @@ const EditMode = (() => {
 
     return Object.freeze({
         populateEditInstructorFilter,
+        populateEditSubjectFilter: () => subjectMenu.populate(),
+        toggleEditSubjectSelection: (subject) => subjectMenu.toggle(subject),
+        selectAllEditSubjects: () => subjectMenu.selectAll(),
+        clearAllEditSubjects: () => subjectMenu.clearAll(),
+        toggleEditSubjectDropdown: () => subjectMenu.toggleMenu(),
         toggleEditInstructorSelection: (name) => instructorMenu.toggle(name),
         selectAllEditInstructors: () => instructorMenu.selectAll(),
         clearAllEditInstructors: () => instructorMenu.clearAll(),

@@ -1,6 +1,6 @@
 // The edit tab's drawing from the working list: all of it when the tab is shown, or drawn ahead in idle moments once the page's first frame is up, so that the first showing only puts it in place.
-/* global Clock, EditConflicts, EditMode, Editor, IdleWork, InstructorClashes, LongList, PageState */
-/* global RoomClashes, Tabs, TeachingLoadView, TermDates */
+/* global Clock, CourseSetsView, EditConflicts, EditMode, Editor, IdleWork, InstructorClashes, LongList */
+/* global MeetingPatternsView, PageState, RoomClashes, Tabs, TeachingLoadView, TermDates */
 const EditTabDrawing = (() => {
     const TAB = 'edit-schedule';
     const RECORDS_PER_STEP = 250;
@@ -16,6 +16,7 @@ const EditTabDrawing = (() => {
     const STEPS = Object.freeze([
         { run: () => Editor.populatePickers() },
         { run: () => Editor.populateSuggestions() },
+        { run: () => EditMode.populateEditSubjectFilter() },
         { run: () => EditMode.populateEditInstructorFilter() },
         { run: () => EditMode.populateEditRoomDropdown() },
         { run: () => EditMode.populateEditDatesDropdown() },
@@ -34,6 +35,8 @@ const EditTabDrawing = (() => {
             ahead: [() => EditConflicts.display(conflictsAhead)],
             place: () => LongList.move(conflictsAhead, document.getElementById('editConflictsContent')),
         },
+        { run: () => MeetingPatternsView.render() },
+        { run: () => CourseSetsView.render() },
         { run: () => EditMode.updateEditCount() },
     ].map((step) => ({ ahead: [step.run], place: () => {}, ...step })));
 

@@ -1,6 +1,6 @@
-// View filters of the main grid (instructors, level, dates, single day), their status text, and the instructor legend.
-/* global Clock, DatesMenu, Dom, InstructorMenu, Levels, MainGrid, Menu, PageState, PartOfTerm, Records */
-/* global Texts */
+// View filters of the main grid (subjects, instructors, level, dates, single day), their status text, and the instructor legend.
+/* global Choices, Clock, DatesMenu, Dom, InstructorMenu, Levels, MainGrid, Menu, PageState, PartOfTerm, Records */
+/* global SubjectMenu, Texts */
 const Filters = (() => {
     const { textOf, compareCodeUnits } = Texts;
     const LEVEL_CAPTIONS = { all: 'All Levels', undergrad: 'Undergrad', grad: 'Grad' };
@@ -10,9 +10,24 @@ const Filters = (() => {
 
     Menu.register('levelDropdown', 'levelDropdownBtn');
 
+    const subjectMenu = SubjectMenu.create({
+        prefix: '',
+        records: () => courses,
+        selection: () => PageState.selectedSubjects,
+        setSelection: (selection) => PageState.setSubjectSelection(selection),
+        topic: 'subjectSelection',
+    });
+
+    // The page's courses of the chosen subjects, and their instructors: the instructor menu lists only those.
+    const subjectCourses = () => {
+        const selected = PageState.selectedSubjects;
+        return selected.size === 0 ? courses : courses.filter(Choices.subjectFilter(selected));
+    };
+    const instructorNames = () => Records.distinctInstructors(subjectCourses());
+
     const instructorMenu = InstructorMenu.create({
         prefix: '',
-        names: () => Records.distinctInstructors(courses),
+        names: instructorNames,
         selection: () => PageState.selectedInstructors,
         setSelection: (selection) => PageState.setInstructorSelection(selection),
         topic: 'instructorSelection',
@@ -49,26 +64,40 @@ const Filters = (() => {
     }
 
     for (const topic of ['instructorSelection', 'levelFilter', 'datesFilter']) PageState.subscribe(topic, () => apply());
+    // Another choice of subjects lists their instructors alone; chosen instructors of other subjects are let
+    // go (none left means every instructor again), and the grid follows.
+    PageState.subscribe('subjectSelection', () => {
+        instructorMenu.populate();
+        const kept = Choices.keepListed(PageState.selectedInstructors, instructorNames());
+        if (kept !== PageState.selectedInstructors) PageState.setInstructorSelection(kept);
+        else apply();
+    });
     // Ignoring a room or instructor conflict changes the blocks' marks.
     PageState.subscribe('ignored', (list) => {
         if (list === 'room' || list === 'instructor') apply();
     });
 
-    // The records the main grid draws: those passing the instructor, level and dates filters, in data order.
-    function mainGridCourses() {
+    // The records the subject and instructor choices show, in data order: what the class list and the
+    // teaching load count.
+    function viewCourses() {
         const selected = PageState.selectedInstructors;
+        const shown = subjectCourses();
+        return selected.size === 0 ? shown : shown.filter((course) => selected.has(textOf(course.instructor)));
+    }
+
+    // The records the main grid draws: those passing the subject, instructor, level and dates filters, in data order.
+    function mainGridCourses() {
         const level = PageState.levelFilter;
         const passesDates = DatesMenu.filterFor(PageState.datesFilter);
-        return courses.filter((course) =>
-            (selected.size === 0 || selected.has(textOf(course.instructor))) && Levels.passesLevel(course, level)
-            && passesDates(course));
+        return viewCourses().filter((course) => Levels.passesLevel(course, level) && passesDates(course));
     }
 
     function updateFilterStatus() {
         const day = PageState.selectedDay;
         const dayPart = day ? `${Dom.capitalize(day)} only` : 'all days';
         const instructorPart = InstructorMenu.selectionText(PageState.selectedInstructors, 'all instructors', 'instructors');
-        const parts = [dayPart, LEVEL_STATUS[PageState.levelFilter], instructorPart];
+        const parts = [dayPart, LEVEL_STATUS[PageState.levelFilter], Choices.subjectStatus(PageState.selectedSubjects),
+            instructorPart].filter(Boolean);
         // Dates are named only once a range is chosen.
         if (PageState.datesFilter !== DatesMenu.ALL) parts.push(`dates ${PageState.datesFilter}`);
         document.getElementById('filterStatus').textContent = `Showing: ${parts.join(' | ')}`;
@@ -76,7 +105,7 @@ const Filters = (() => {
 
     function updateInstructorLegend() {
         const selected = PageState.selectedInstructors;
-        const names = selected.size === 0 ? Records.distinctInstructors(courses) : [...selected].sort(compareCodeUnits);
+        const names = selected.size === 0 ? instructorNames() : [...selected].sort(compareCodeUnits);
         const grid = Dom.buildElement('div', { className: 'legend-grid' }, names.map((name) =>
             Dom.buildElement('div', { className: 'legend-grid-item' },
                 Dom.buildElement('span', { className: 'color-box', style: { background: PageState.instructorColor(name) } }),
@@ -119,6 +148,11 @@ const Filters = (() => {
         LEVEL_CAPTIONS,
         LEVEL_STATUS,
         populateInstructorList: () => instructorMenu.populate(),
+        populateSubjectList: () => subjectMenu.populate(),
+        toggleSubjectSelection: (subject) => subjectMenu.toggle(subject),
+        selectAllSubjects: () => subjectMenu.selectAll(),
+        clearAllSubjects: () => subjectMenu.clearAll(),
+        toggleSubjectDropdown: () => subjectMenu.toggleMenu(),
         toggleInstructorSelection: (name) => instructorMenu.toggle(name),
         selectAllInstructors: () => instructorMenu.selectAll(),
         clearAllInstructors: () => instructorMenu.clearAll(),
@@ -129,6 +163,7 @@ const Filters = (() => {
         populateDatesList: () => datesMenu.populate(),
         toggleDatesDropdown: () => datesMenu.toggleMenu(),
         setDatesFilter: (dates) => PageState.setDatesFilter(dates),
+        viewCourses,
         mainGridCourses,
         apply,
         whenApplied,

@@ -27,7 +27,7 @@ const Tabs = (() => {
     // edit tab redraws itself after its own edits but not after an import or a restored list. The other
     // changes (ignore lists, edit filters) redraw what shows them at once.
     const TOPICS = {
-        'planning-mode': ['instructorSelection'],
+        'planning-mode': ['instructorSelection', 'subjectSelection'],
         'room-conflicts': [],
         'edit-schedule': ['workingList'],
         changes: ['workingList'],

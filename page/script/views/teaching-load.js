@@ -1,5 +1,5 @@
 // Teaching load tables: the Class List tab's for the page's courses, the edit tab's for the working list, their shared sort order, the load line under an instructor's name and the CSV export.
-/* global Dom, Downloads, PageState, Rooms, Stored, TeachingLoad, Texts, Toast */
+/* global Choices, Dom, Downloads, Filters, PageState, Rooms, Stored, TeachingLoad, Texts, Toast */
 const TeachingLoadView = (() => {
     const { textOf } = Texts;
     const { buildElement } = Dom;
@@ -13,15 +13,14 @@ const TeachingLoadView = (() => {
         Stored.write(SORT_KEY, TeachingLoad.storedSortText(sort), 'Teaching load: the sort order');
     }
 
-    // The courses each table counts: those of the instructors its filter shows, like the class list.
+    // The courses each table counts: those of the subjects and instructors its filters show, like the class list.
     function mainCourses() {
-        const selected = PageState.selectedInstructors;
-        return selected.size === 0 ? courses : courses.filter((course) => selected.has(textOf(course.instructor)));
+        return Filters.viewCourses();
     }
 
     function editCourses() {
         const selected = PageState.editSelectedInstructors;
-        const list = PageState.editedCourses;
+        const list = PageState.editedCourses.filter(Choices.subjectFilter(PageState.editSelectedSubjects));
         return selected.size === 0 ? list : list.filter((course) => selected.has(textOf(course.instructor)));
     }
 
@@ -146,6 +145,7 @@ const TeachingLoadView = (() => {
         if (PageState.activeTab === 'edit-schedule') renderEdit();
     });
     PageState.subscribe('editInstructorSelection', () => renderEdit());
+    PageState.subscribe('editSubjectSelection', () => renderEdit());
 
     // "4 sections · 12 credits · 10.0 h/week" under an instructor's name in the class list.
     function loadLineElement(taught, name) {
