@@ -28,6 +28,8 @@ function departmentCourses() {
     course({ crn: '103', course_num: '3320', instructor: 'Baker, K', days: 'TR', start: '01:00PM', end: '02:15PM', room: '204' }),
     course({ crn: '104', course_num: '1002', instructor: 'Adams, J', days: 'W', start: '02:00PM', end: '03:15PM', room: '110', dates: LATE_DATES }),
     course({ crn: '105', course_num: '1003', instructor: 'Cole, L', days: 'F', start: '10:00AM', end: '11:15AM', room: '110', dates: EARLY_DATES }),
+    course({ crn: '106', subject: 'ENVS', course_num: '2200', course_number: 'ENVS 2200', instructor: 'Dunn, P', days: 'R',
+      start: '03:00PM', end: '04:15PM', room: '120' }),
   ];
   for (let i = 0; i < 14; i++) {
     courses.push(course({ crn: String(200 + i), course_num: `2${String(i).padStart(3, '0')}`, instructor: 'Adams, J', days: 'M',
@@ -158,7 +160,7 @@ export function journeys(engineName) {
     assert.deepEqual(dropped, []);
   });
 
-  test('the day, level, instructor and dates filters narrow the grid and name themselves in the status line', async () => {
+  test('the day, level, subject, instructor and dates filters narrow the grid and name themselves in the status line', async () => {
     await openFresh(departmentPage);
     await engine.click('.day-header[data-day="tuesday"]');
     assert.deepEqual(await shownColumns(), ['tuesday']);
@@ -172,6 +174,15 @@ export function journeys(engineName) {
     assert.deepEqual(await shownBlocks('tuesday'), ['GEOG 6100']);
     await engine.click('#levelDropdownBtn');
     await engine.clickText('#levelDropdown [role="button"]', 'All Levels');
+
+    await engine.click('#subjectDropdownBtn');
+    await engine.clickText('#subjectDropdown button', 'Clear All');
+    assert.equal(await engine.text('#subjectBtnText'), 'ENVS');
+    assert.deepEqual(await shownBlocks('thursday'), ['ENVS 2200']);
+    assert.equal(await status(), 'Showing: all days | all levels | subject ENVS | all instructors');
+    await engine.clickText('#subjectDropdown button', 'Select All');
+    assert.equal(await engine.text('#subjectBtnText'), 'All Subjects');
+    await engine.click('#subjectDropdownBtn');
 
     await engine.click('#instructorDropdownBtn');
     await engine.clickText('#instructorDropdown button', 'Clear All');
@@ -211,6 +222,7 @@ export function journeys(engineName) {
     }
     assert.match(await engine.text('#conflictsContent'), /Harlow Hall 204/);
     assert.match(await engine.text('#planningModeContent'), /Baker, K/);
+    assert.match(await engine.text('#roomUseTable'), /Harlow Hall 204/);
     assert.deepEqual(await engine.consoleErrors(), []);
   });
 
@@ -358,7 +370,8 @@ export function journeys(engineName) {
     const [load] = await engine.downloads(1, () => engine.click('#exportLoadBtn'));
     assert.match(load.name, /^teaching_load_\d{4}-\d\d-\d\d\.csv$/);
     assert.deepEqual(csvCells(load.bytes.toString('utf8')), [['Instructor', 'Sections', 'Credits', 'Hours/week'],
-      ['Adams, J', '16', '48', '15.4'], ['Baker, K', '2', '6', '5.0'], ['Cole, L', '2', '6', '3.8'], ['Total', '20', '60', '24.2']]);
+      ['Adams, J', '16', '48', '15.4'], ['Baker, K', '2', '6', '5.0'], ['Cole, L', '2', '6', '3.8'], ['Dunn, P', '1', '3', '1.3'],
+      ['Total', '21', '63', '25.4']]);
 
     await engine.click('#editScheduleTabBtn');
     await openCourseInEditor('104');
@@ -383,9 +396,10 @@ export function journeys(engineName) {
     engine.dialogs.next(true);
     await engine.setFiles('#csvFileInput', csv);
     await engine.waitFor(() => editedCourses.some((record) => record.title === 'Imported Title'));
-    assert.match(engine.dialogs.messages().at(-1), /^Import 20 courses\? This will REPLACE all current courses in edit mode\.$/);
+    assert.equal(engine.dialogs.messages().at(-1),
+      `Import ${departmentCourses().length} courses? This will REPLACE all current courses in edit mode.`);
     const imported = await workingList();
-    assert.equal(imported.length, 20);
+    assert.equal(imported.length, departmentCourses().length);
 
     const [workbook] = await engine.downloads(1, () => engine.click('#exportXlsxBtn'));
     const xlsx = path.join(engineDir, `${engineName}-import.xlsx`);
@@ -393,7 +407,7 @@ export function journeys(engineName) {
     engine.dialogs.next(true);
     await engine.eval(() => { editedCourses.length = 0; });
     await engine.setFiles('#xlsxFileInput', xlsx);
-    await engine.waitFor(() => editedCourses.length === 20);
+    await engine.waitFor((count) => editedCourses.length === count, departmentCourses().length);
     const back = await workingList();
     const essentials = (records) => records.map(({ crn, title, days, instructor, room, time }) => ({ crn, title, days, instructor, room, start: time.start }))
       .sort((a, b) => a.crn.localeCompare(b.crn));
