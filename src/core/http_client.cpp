@@ -235,6 +235,9 @@ struct HttpSession::State {
         } else {
             handle = std::move(idle.back());
             idle.pop_back();
+            // A reset forgets the handle's list of cookie files without freeing it (libcurl 7.88): the
+            // list is emptied first. The cookies themselves stay in the run's jar.
+            curl_easy_setopt(handle.get(), CURLOPT_COOKIEFILE, static_cast<const char*>(nullptr));
             curl_easy_reset(handle.get());
         }
         auto transfer = std::make_unique<Open>();
