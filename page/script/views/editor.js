@@ -1,5 +1,6 @@
 // Course editor dialog: time pickers, instructor suggestions, add, open, save, delete and duplicate on the working list.
-/* global ClashWarnings, Clock, Dialogs, FreeRoomsView, PageState, Records, Texts, Toast */
+/* global ClashWarnings, Clock, CourseSets, Dialogs, FreeRoomsView, MeetingPatterns, PageState, Records */
+/* global SchedulingRules, Texts, Toast */
 const Editor = (() => {
     const { textOf } = Texts;
     const field = (id) => document.getElementById(id);
@@ -135,6 +136,7 @@ const Editor = (() => {
         // Only clashes of the saved record can be new; a new course had none before. A course whose
         // record has gone meanwhile is saved as a new one: what was typed is kept.
         const clashesBefore = index >= 0 ? ClashWarnings.listClashes(list, list[index]) : new Map();
+        const setsBefore = SchedulingRules.courseSetResultsByName();
         PageState.saveCourse(index, record, originalCRN);
 
         populateSuggestions();
@@ -144,6 +146,11 @@ const Editor = (() => {
         const warning = ClashWarnings.newClashWarning(clashesBefore,
             ClashWarnings.listClashes(PageState.editedCourses, record));
         if (warning) Toast.show(warning, 'error');
+        // So do the scheduling rules: a meeting off the standard patterns, a course set that no longer fits.
+        for (const ruleWarning of [MeetingPatterns.offPatternWarning(record, SchedulingRules.patterns),
+            CourseSets.newlyBlockedWarning(setsBefore, SchedulingRules.courseSetResultsByName())]) {
+            if (ruleWarning) Toast.show(ruleWarning, 'error');
+        }
     }
 
     function remove() {

@@ -278,6 +278,7 @@ const WeekGrid = (() => {
             block.classList.contains('conflict-indicator') && 'room conflict',
             block.classList.contains('instructor-conflict-indicator') && 'instructor conflict',
             block.classList.contains('edited') && 'modified',
+            block.classList.contains('off-pattern') && 'outside the standard meeting patterns',
         ];
         block.setAttribute('aria-label', parts.filter(Boolean).join(', '));
     }
