@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every suite (C++ core and CLI, browser, GUI, ESLint, and
-# the fuzz targets' replay of their corpora and kept findings) through ctest, as many at once as the
+# the fuzz targets' replay of their corpora and kept findings) through ctest, one more at once than the
 # machine has cores. Arguments go to ctest (for example -R page. or -L gui).
-# The long passes (clang-tidy, fuzzing minutes, the sanitizer build) are .ci/run's.
+# The long passes (the journeys in Firefox and WebKit, the large pages, longer model-based runs, clang-tidy,
+# fuzzing minutes, the sanitizer build) are .ci/run's.
 set -euo pipefail
 root="$(cd "$(dirname "$0")" && pwd)"
 "$root/scripts/setup.sh" test
 "$root/scripts/build.sh" test
 cd "$root"
-ctest --preset default -j"$(nproc)" "$@"
+# One test more than the machine has cores: the browser tests spend part of their time waiting on their browsers.
+ctest --preset default -j"$(($(nproc) + 1))" "$@"
