@@ -162,6 +162,8 @@ test("the edit tab's room use follows the working list after a save", async (t) 
   await openEditTab(page);
   assert.equal(await page.getAttribute('#editRoomUse', 'open'), null, 'folded at first');
   await page.click('#editRoomUse > summary');
+  // The table is drawn when the panel's toggle event comes, a moment after the click.
+  await page.locator('#editRoomUseTable').waitFor();
   const row204 = async () => (await table(page, 'editRoomUseTable')).rows.find((row) => row[0] === 'Harlow Hall 204');
   assert.deepEqual(await row204(), ['Harlow Hall 204', '3', '4.5', '5.6%', '2.0']);
   await openCourse(page, '3');
