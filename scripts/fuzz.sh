@@ -39,16 +39,11 @@ fuzz_one() {
   echo $rc >"$work/$target.status"
 }
 
-# The targets run side by side, one a core, each for its whole minute.
+# The targets run all at once, each for its whole minute of the clock: on a machine with fewer cores than
+# targets each gets a share of the processors, and the fuzzing still ends after one minute.
 targets=(listing_page body_decoding page_count cookie_file)
-running=0
 for target in "${targets[@]}"; do
-  if ((running >= $(nproc))); then
-    wait -n
-    running=$((running - 1))
-  fi
   fuzz_one "$target" &
-  running=$((running + 1))
 done
 wait
 
