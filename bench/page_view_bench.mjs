@@ -3,8 +3,7 @@
 // drawing every meeting as a block, and that page's redraw when every block moves; every view interaction
 // from the click event to the next frame (opening and closing a "+N more" list among them), the 3,000/300
 // ratios; the level filter and the first switch to Edit Schedule from fresh loads (once the page has settled,
-// and at the first frame) with the time the edit tab takes to be drawn ahead, and the Rooms tab's first showing,
-// one sort of its table and one room's week; the JavaScript heap and element
+// and at the first frame) with the time the edit tab takes to be drawn ahead; the JavaScript heap and element
 // count after load, and the element count with each list tab open;
 // then the instructor conflict detection against an all-pairs comparison, and the teaching load and the
 // free rooms of one course. Medians of the runs.
@@ -28,8 +27,6 @@ const findBlock = () => document.querySelectorAll('#tuesday .course-block:not(.m
 const findCloseDetails = () => document.querySelector('#modal .close-btn');
 const findMoreBlock = () => document.querySelector('#tuesday .more-block');
 const findCloseMore = () => document.querySelector('#moreModal .close-btn');
-const findRoomSort = () => document.querySelector('#roomUseTable th[data-column="hours"]');
-const findRoomRow = () => document.querySelectorAll('#roomUseTable tr[data-room]')[3];
 const findIgnoreButton = () => [...document.querySelectorAll('#conflictsContent .conflict-group')]
   .find((card) => !card.classList.contains('conflict-hidden'))?.querySelector('.conflict-ignore-btn');
 
@@ -130,11 +127,6 @@ async function fromFreshLoads(page) {
       await reload(settled);
       await sample(`first switch to Edit Schedule, ${when}`, timedClick(page, findTab, 'edit-schedule'));
     }
-    // The Rooms tab's first showing, then one sort of its table and the choice of one room's week.
-    await reload(true);
-    await sample('first switch to Rooms, once settled', timedClick(page, findTab, 'rooms'));
-    await sample('Rooms: one sort (Hours/week)', timedClick(page, findRoomSort));
-    await sample("Rooms: one room's week", timedClick(page, findRoomRow));
     const first = await reload(false);
     await page.waitForFunction(() => EditTabDrawing.isDrawnAhead(), null, { polling: 5 });
     await sample('edit tab drawn ahead, after the first frame', page.evaluate(() => performance.now()).then((now) => now - first));
