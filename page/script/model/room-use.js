@@ -1,5 +1,5 @@
 // Room use: each room's occupied hours in a week, its share of the standard teaching week, its evening hours, its free stretches, the table's sort order and its CSV.
-/* global Clock, Rooms, ScheduleCsv, TermDates, Texts */
+/* global Clock, Rooms, ScheduleCsv, TableSort, TermDates, Texts */
 const RoomUse = (() => {
     const { textOf, compareCodeUnits } = typeof Texts === 'object' ? Texts : require('./text.js');
     const { WEEKDAYS, CLOCK_TIME_PATTERN, courseMinutes, dayMask } = typeof Clock === 'object' ? Clock : require('./clock.js');
@@ -20,6 +20,8 @@ const RoomUse = (() => {
         room: 'Room', sections: 'Sections', hours: 'Hours/week', weekdayUse: 'Weekday use', evening: 'Evening hours',
     });
     const DEFAULT_SORT = Object.freeze({ column: 'room', direction: 'ascending' });
+    const { knownSort, nextSort, readStoredSort, storedSortText } = (typeof TableSort === 'object' ? TableSort : require('./table-sort.js'))
+        .create(COLUMNS, DEFAULT_SORT);
 
     // A meeting's minutes, or null when it has no readable start before its end.
     function meetingMinutes(course) {
@@ -140,12 +142,6 @@ const RoomUse = (() => {
         evening: (row) => row.eveningMinutes,
     };
 
-    function knownSort(sort) {
-        const column = sort && COLUMNS.includes(sort.column) ? sort.column : DEFAULT_SORT.column;
-        const direction = sort && sort.direction === 'descending' ? 'descending' : 'ascending';
-        return { column, direction };
-    }
-
     // Rows in the order of the sort; equal figures keep the room order.
     function sortRows(rows, sort) {
         const { column, direction } = knownSort(sort);
@@ -155,28 +151,6 @@ const RoomUse = (() => {
             ? (a, b) => sign * byRoom(a, b)
             : (a, b) => sign * (VALUE_OF[column](a) - VALUE_OF[column](b)) || byRoom(a, b);
         return rows.slice().sort(byColumn);
-    }
-
-    // A click on the sorted column turns its direction; another column sorts ascending.
-    function nextSort(sort, column) {
-        const current = knownSort(sort);
-        if (current.column !== column) return { column: knownSort({ column }).column, direction: 'ascending' };
-        return { column, direction: current.direction === 'ascending' ? 'descending' : 'ascending' };
-    }
-
-    // The stored sort as its JSON text; anything unreadable is the default order.
-    function readStoredSort(text) {
-        try {
-            const value = JSON.parse(textOf(text));
-            if (value && typeof value === 'object') return knownSort(value);
-        } catch {
-            // An unreadable value is the default order.
-        }
-        return { ...DEFAULT_SORT };
-    }
-
-    function storedSortText(sort) {
-        return JSON.stringify(knownSort(sort));
     }
 
     // The table as CSV: the header, the rows in their order, the total; cells quoted and guarded as the

@@ -1,5 +1,5 @@
 // Teaching load: each instructor's sections, credits and weekly hours, the total, the table's sort order and its CSV.
-/* global Clock, Rooms, ScheduleCsv, Texts */
+/* global Clock, Rooms, ScheduleCsv, TableSort, Texts */
 const TeachingLoad = (() => {
     const { textOf, compareCodeUnits } = typeof Texts === 'object' ? Texts : require('./text.js');
     const { DAY_LETTERS, CLOCK_TIME_PATTERN, courseMinutes, dayMask } = typeof Clock === 'object' ? Clock : require('./clock.js');
@@ -11,6 +11,8 @@ const TeachingLoad = (() => {
     const COLUMNS = Object.freeze(['instructor', 'sections', 'credits', 'hours']);
     const COLUMN_TITLES = Object.freeze({ instructor: 'Instructor', sections: 'Sections', credits: 'Credits', hours: 'Hours/week' });
     const DEFAULT_SORT = Object.freeze({ column: 'instructor', direction: 'ascending' });
+    const { knownSort, nextSort, readStoredSort, storedSortText } = (typeof TableSort === 'object' ? TableSort : require('./table-sort.js'))
+        .create(COLUMNS, DEFAULT_SORT);
 
     const NUMBER = String.raw`(\d+(?:\.\d*)?|\.\d+)`;
     const PLAIN_CREDITS = new RegExp(`^${NUMBER}$`);
@@ -165,34 +167,6 @@ const TeachingLoad = (() => {
             ? (a, b) => sign * byName(a, b)
             : (a, b) => sign * (VALUE_OF[column](a) - VALUE_OF[column](b)) || byName(a, b);
         return rows.slice().sort((a, b) => (a.unassigned - b.unassigned) || byColumn(a, b));
-    }
-
-    function knownSort(sort) {
-        const column = sort && COLUMNS.includes(sort.column) ? sort.column : DEFAULT_SORT.column;
-        const direction = sort && sort.direction === 'descending' ? 'descending' : 'ascending';
-        return { column, direction };
-    }
-
-    // Clicking a column sorts by it, from the smallest; clicking it again reverses the order.
-    function nextSort(sort, column) {
-        const current = knownSort(sort);
-        if (current.column !== column) return { column: knownSort({ column }).column, direction: 'ascending' };
-        return { column, direction: current.direction === 'ascending' ? 'descending' : 'ascending' };
-    }
-
-    // The stored sort as its JSON text; anything unreadable is the default order.
-    function readStoredSort(text) {
-        try {
-            const value = JSON.parse(textOf(text));
-            if (value && typeof value === 'object') return knownSort(value);
-        } catch {
-            // An unreadable value is the default order.
-        }
-        return { ...DEFAULT_SORT };
-    }
-
-    function storedSortText(sort) {
-        return JSON.stringify(knownSort(sort));
     }
 
     // 1200 -> "12", 150 -> "1.5", 133 -> "1.33"
