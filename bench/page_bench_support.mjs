@@ -71,6 +71,40 @@ export function schedule(size) {
   });
 }
 
+// A campus of `size` courses over twelve subjects, as a college or a whole campus puts into one page: each
+// subject has 30 instructors of its own, the rooms (one per 15 courses, at least 44) stand in twelve halls
+// that every subject shares, the times and levels are those of `schedule`.
+export const CAMPUS_SUBJECTS = ['ARTS', 'BIOL', 'CHEM', 'ECON', 'ENGL', 'ENVS', 'GEOG', 'HIST', 'MATH', 'PHYS',
+  'PSYC', 'SOCI'];
+export function campusSchedule(size) {
+  const next = generator(size * 7 + 1);
+  const rooms = Math.max(ROOMS, Math.round(size / 15));
+  const halls = CAMPUS_SUBJECTS.length;
+  return Array.from({ length: size }, (_, i) => {
+    const subject = CAMPUS_SUBJECTS[next(CAMPUS_SUBJECTS.length)];
+    const start = 9 * 60 + 5 * next(11 * 12);
+    const end = start + LENGTHS[next(LENGTHS.length)];
+    const level = next(4) === 0 ? 6000 : 1000;
+    const number = String(level + next(900));
+    const room = next(rooms);
+    return support.course({
+      crn: String(20000 + i),
+      subject,
+      course_num: number,
+      course_number: `${subject} ${number}`,
+      section: String(10 + next(5) * 10),
+      title: `Course ${i} of the generated campus`,
+      instructor: `${subject} Instructor ${String(next(INSTRUCTORS)).padStart(2, '0')}, A`,
+      days: PATTERNS[next(PATTERNS.length)],
+      start: clock(start),
+      end: clock(end),
+      building: `Hall ${room % halls}`,
+      room: next(60) === 0 ? 'TBA' : String(100 + Math.floor(room / halls)),
+      status: next(5) === 0 ? 'CLOSED' : 'OPEN',
+    });
+  });
+}
+
 // Installed before any page script runs. The first frame after load is stamped after that frame's
 // paint (a task posted from the frame's animation callback runs once the frame is done). A click
 // marked by the benchmark is stamped the same way, from the click event's own time stamp; the stamp is
@@ -90,6 +124,11 @@ function frameProbe() {
     window.__benchMeasureNext = false;
     const inputTime = event.timeStamp;
     afterNextFrame((now) => window.__benchFrames.push(now - inputTime));
+    // The click's own script: from its event to the end of its handlers (a listener on the window's
+    // bubbling phase runs after those of the target and its ancestors).
+    window.__benchScript = NaN;
+    const handled = performance.now();
+    window.addEventListener('click', () => { window.__benchScript = performance.now() - handled; }, { once: true });
   }, true);
 }
 

@@ -1,7 +1,7 @@
 // Edit tab: the edit calendar's layout and blocks, its three filters with their status line, and the menus' closing.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { course, makePage, launchBrowser } from './support/browser.mjs';
+import { course, makePage, launchBrowser, openPage } from './support/browser.mjs';
 import { openOnEditTab, openEditTab, openCourse, injectedElements } from './support/edit.mjs';
 
 let browser;
@@ -260,5 +260,50 @@ test('unsafe course text stays text on the calendar, in the menus and in the sta
   assert.equal(await page.textContent('#editInstructorBtnText'), `"O'Neil" <i>`);
   assert.equal(await injectedElements(page), 0);
   assert.deepEqual(dialogs.seen, []);
+  assert.deepEqual(errors, []);
+});
+
+// A campus's working list: the tab shows its menus and calendar at once, and the parts below them (conflict
+// list, teaching load, meeting patterns, course sets) right after, whole; a print before then draws them at once.
+test('on a campus-sized working list the edit tab draws its calendar first and every other part right after', async (t) => {
+  const { context, page, errors } = await openPage(browser, makePage([course({ course_number: 'GEOG 1000' })]));
+  t.after(() => context.close());
+  // Replacing the list leaves nothing drawn ahead for it, so the next showing draws the tab itself.
+  const replaceAndShow = (printAtOnce) => page.evaluate((print) => {
+    editedCourses = Array.from({ length: 2400 }, (unused, at) => ({
+      ...courses[0],
+      crn: String(30000 + at),
+      course_number: `GEOG ${1000 + (at % 600)}`,
+      instructor: `Instructor ${at % 40}, A`,
+      room: String(100 + (at % 30)),
+      days: ['MW', 'TR', 'F'][at % 3],
+    }));
+    switchTab('edit-schedule');
+    if (print) window.dispatchEvent(new Event('beforeprint'));
+    return {
+      later: EditTabDrawing.isDrawingLater(),
+      blocks: document.querySelectorAll('#editCalendarBody .course-block').length,
+      conflicts: document.getElementById('editConflictsContent').textContent.trim(),
+    };
+  }, printAtOnce);
+  const parts = () => page.evaluate(() => ({
+    conflicts: document.querySelectorAll('#editConflictsContent .conflict-group').length,
+    loadRows: document.querySelectorAll('#editTeachingLoad tbody tr').length,
+    patterns: document.querySelectorAll('#meetingPatternList li').length,
+    numbers: document.querySelectorAll('#courseSetCourseNumbers option').length,
+  }));
+  const whole = { conflicts: (value) => value > 0, loadRows: (value) => value === 40, patterns: (value) => value > 0, numbers: (value) => value === 600 };
+
+  const first = await replaceAndShow(false);
+  assert.equal(first.later, true);
+  assert.ok(first.blocks > 0, 'the calendar is drawn at once');
+  assert.equal(first.conflicts, 'Loading conflicts...');
+  await page.waitForFunction(() => !EditTabDrawing.isDrawingLater());
+  for (const [part, value] of Object.entries(await parts())) assert.ok(whole[part](value), `${part}: ${value}`);
+
+  const printed = await replaceAndShow(true);
+  assert.equal(printed.later, false);
+  assert.notEqual(printed.conflicts, 'Loading conflicts...');
+  for (const [part, value] of Object.entries(await parts())) assert.ok(whole[part](value), `${part}: ${value}`);
   assert.deepEqual(errors, []);
 });

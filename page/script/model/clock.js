@@ -60,7 +60,28 @@ const Clock = (() => {
 
     // Minutes after midnight of a clock text, or null when it holds no clock time.
     function readableMinutes(text) {
-        return holdsClockTime(text) ? timeToMinutes(text) : null;
+        if (typeof text === 'string') {
+            const known = minutesOfTexts.get(text);
+            if (known !== undefined) return known;
+        }
+        return holdsClockTime(text) ? minutesOfText(text) : null;
+    }
+
+    // The clock texts of a campus's records are a few hundred: each is read once. Only texts that hold a
+    // time are kept, so an unreadable one still gets its console note each time.
+    const minutesOfTexts = new Map();
+    const MAX_TEXTS = 5000;
+
+    function minutesOfText(text) {
+        if (typeof text !== 'string') return timeToMinutes(text);
+        let minutes = minutesOfTexts.get(text);
+        if (minutes === undefined) {
+            minutes = timeToMinutes(text);
+            if (!holdsClockTime(text)) return minutes;
+            if (minutesOfTexts.size >= MAX_TEXTS) minutesOfTexts.clear();
+            minutesOfTexts.set(text, minutes);
+        }
+        return minutes;
     }
 
     // Start and end minutes of a record, parsed once and kept with the time texts they came from, so
@@ -74,8 +95,8 @@ const Clock = (() => {
         const parsed = {
             startText: time.start,
             endText: time.end,
-            start: timeToMinutes(time.start),
-            end: timeToMinutes(time.end),
+            start: minutesOfText(time.start),
+            end: minutesOfText(time.end),
         };
         parsedCourseTimes.set(course, parsed);
         return parsed;

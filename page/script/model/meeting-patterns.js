@@ -17,15 +17,38 @@ const MeetingPatterns = (() => {
     // hold a letter outside Monday to Friday; null for a record without days or a readable time, which is
     // not checked.
     function meetingOf(course) {
-        const letters = textOf(course.days).replace(/\s+/g, '');
+        const days = daysOf(textOf(course.days));
         const time = course.time;
-        if (letters === '' || !time) return null;
+        if (days === null || !time) return null;
         const start = readableMinutes(time.start);
         const end = readableMinutes(time.end);
         if (start === null || end === null) return null;
-        const mask = dayMask(letters);
-        const others = [...letters].some((letter) => !DAY_LETTERS.includes(letter));
-        return { mask, start, end, others };
+        return { mask: days.mask, start, end, others: days.others };
+    }
+
+    // What a days text says to the rule, read once per text (a campus's records share a few dozen): its
+    // mask and whether it holds other letters; null for no letters.
+    const daysOfTexts = new Map();
+    const MAX_DAYS_TEXTS = 2000;
+
+    function daysOf(text) {
+        let days = daysOfTexts.get(text);
+        if (days === undefined) {
+            const letters = text.replace(/\s+/g, '');
+            days = letters === '' ? null : {
+                mask: dayMask(letters),
+                others: [...letters].some((letter) => !DAY_LETTERS.includes(letter)),
+            };
+            if (daysOfTexts.size >= MAX_DAYS_TEXTS) daysOfTexts.clear();
+            daysOfTexts.set(text, days);
+        }
+        return days;
+    }
+
+    // Days, start and end as one number, a map key cheaper than a text: any clock text's minutes (at most
+    // 99:99PM) fit in 13 bits each, the weekday mask in the bits above them.
+    function meetingNumber(mask, start, end) {
+        return (mask * 8192 + start) * 8192 + end;
     }
 
     // A pattern as the page keeps it: { days, start, end }, days in week order, times as minutes.
@@ -57,11 +80,10 @@ const MeetingPatterns = (() => {
         for (const course of list) {
             const meeting = meetingOf(course);
             if (meeting === null || meeting.others || meeting.mask === 0) continue;
-            const item = { days: daysOfMask(meeting.mask), start: meeting.start, end: meeting.end };
-            const key = patternKey(item);
+            const key = meetingNumber(meeting.mask, meeting.start, meeting.end);
             const entry = counts.get(key);
             if (entry) entry.count++;
-            else counts.set(key, { item, count: 1 });
+            else counts.set(key, { item: { days: daysOfMask(meeting.mask), start: meeting.start, end: meeting.end }, count: 1 });
         }
         return sortedPatterns([...counts.values()].filter((entry) => entry.count >= FIRST_LIST_THRESHOLD)
             .map((entry) => entry.item));
@@ -72,7 +94,7 @@ const MeetingPatterns = (() => {
     function onPatternTest(patterns) {
         const masksByTime = new Map();
         for (const item of patterns) {
-            const key = `${item.start}/${item.end}`;
+            const key = meetingNumber(0, item.start, item.end);
             if (!masksByTime.has(key)) masksByTime.set(key, []);
             masksByTime.get(key).push(dayMask(item.days));
         }
@@ -80,7 +102,7 @@ const MeetingPatterns = (() => {
             const meeting = meetingOf(course);
             if (meeting === null) return true;
             if (meeting.others || meeting.mask === 0) return false;
-            const masks = masksByTime.get(`${meeting.start}/${meeting.end}`);
+            const masks = masksByTime.get(meetingNumber(0, meeting.start, meeting.end));
             return masks !== undefined && masks.some((mask) => (meeting.mask & ~mask) === 0);
         };
     }

@@ -31,12 +31,26 @@ const TermDates = (() => {
 
     // A record's range, read once and kept with the text it came from; a record whose dates change is read again.
     const rangesOfRecords = new WeakMap();
+    // A campus's records share a handful of date texts: each is read once (the ranges handed out are frozen).
+    const rangesOfTexts = new Map();
+    const MAX_TEXTS = 5000;
+
+    function rangeOfText(text) {
+        let range = rangesOfTexts.get(text);
+        if (range === undefined) {
+            range = readDateRange(text);
+            if (range !== null) Object.freeze(range);
+            if (rangesOfTexts.size >= MAX_TEXTS) rangesOfTexts.clear();
+            rangesOfTexts.set(text, range);
+        }
+        return range;
+    }
 
     function rangeOf(course) {
         const text = course.dates;
         const cached = rangesOfRecords.get(course);
         if (cached && cached.text === text) return cached.range;
-        const range = readDateRange(text);
+        const range = typeof text === 'string' ? rangeOfText(text) : readDateRange(text);
         rangesOfRecords.set(course, { text, range });
         return range;
     }
@@ -57,7 +71,8 @@ const TermDates = (() => {
         for (const course of list) {
             const range = rangeOf(course);
             if (range === null) continue;
-            const key = `${range.start}/${range.end}`;
+            // A number, cheaper than a text as a key: any two day numbers (years 0 to 9999) lie less than 2^22 apart.
+            const key = range.start * 4194304 + range.end;
             const entry = byRange.get(key);
             if (entry) entry.count++;
             else byRange.set(key, { text: textOf(course.dates).trim(), range, count: 1 });

@@ -175,6 +175,13 @@ const WeekLayout = (() => {
         return clustersOfDay(meetings).map(placeCluster);
     }
 
+    function holdsDayLetter(text) {
+        for (let at = 0; at < text.length; at++) {
+            if (isDayLetter(text[at])) return true;
+        }
+        return false;
+    }
+
     // The labelled hours ({ first, last }) a grid needs for the list: from the whole hour at or before the
     // earliest start to the last hour slot reaching the whole hour at or after the latest end, never narrower
     // than the default hours and never beyond the day. Only meetings on a weekday with readable times count,
@@ -183,7 +190,7 @@ const WeekLayout = (() => {
         let first = DEFAULT_HOURS.first;
         let end = DEFAULT_HOURS.last + 1;
         for (const course of list) {
-            if (![...textOf(course.days)].some(isDayLetter)) continue;
+            if (!holdsDayLetter(textOf(course.days))) continue;
             const time = course.time || {};
             const start = readableMinutes(time.start);
             const finish = readableMinutes(time.end);

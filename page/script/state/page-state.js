@@ -17,8 +17,9 @@ const PageState = (() => {
         roomConflicts: [],
         // Instructor double-bookings among the page's courses: { instructor, days, courses } in report order.
         instructorConflicts: [],
-        // A JSON round trip, so edit mode shares no record and no time object with the page's own data.
-        editedCourses: JSON.parse(JSON.stringify(courses)),
+        // The working list: a JSON round trip of the page's data, so edit mode shares no record and no time
+        // object with it. Made when first read (see workingList), not before the page's first frame.
+        editedCourses: null,
         editedCRNs: new Set(),
         editSelectedInstructors: new Set(),
         editSelectedSubjects: new Set(),
@@ -157,14 +158,14 @@ const PageState = (() => {
     }
 
     function editedWorkingList() {
-        change('workingList', 'editedCourses', values.editedCourses, { detail: { reason: 'edit' } });
+        change('workingList', 'editedCourses', workingList(), { detail: { reason: 'edit' } });
     }
 
     // The editor's save: the record at `index` (or appended when -1) and its CRN marked; a CRN changed
     // by the save loses the mark of its old value.
     function saveCourse(index, record, originalCRN) {
-        if (index >= 0) values.editedCourses[index] = record;
-        else values.editedCourses.push(record);
+        if (index >= 0) workingList()[index] = record;
+        else workingList().push(record);
         values.editedCRNs.add(record.crn);
         if (originalCRN !== '' && originalCRN !== record.crn) values.editedCRNs.delete(originalCRN);
         editedWorkingList();
@@ -172,16 +173,16 @@ const PageState = (() => {
 
     // Gives whether a course with that CRN was there to delete.
     function deleteCourse(crn) {
-        const index = values.editedCourses.findIndex((course) => course.crn === crn);
+        const index = workingList().findIndex((course) => course.crn === crn);
         if (index < 0) return false;
-        values.editedCourses.splice(index, 1);
+        workingList().splice(index, 1);
         values.editedCRNs.delete(crn);
         editedWorkingList();
         return true;
     }
 
     function addCourse(record) {
-        values.editedCourses.push(record);
+        workingList().push(record);
         values.editedCRNs.add(record.crn);
         editedWorkingList();
     }
@@ -209,7 +210,7 @@ const PageState = (() => {
     function changes() {
         if (changesMade) return changesMade;
         const base = values.changesBase;
-        const comparison = ScheduleChanges.compareSchedules(base ? base.records : courses, values.editedCourses,
+        const comparison = ScheduleChanges.compareSchedules(base ? base.records : courses, workingList(),
             { skip: base ? base.skip : [] });
         // The edit calendar draws the working list itself; the main grid draws the page's own records, each
         // marked as the working-list record it matches (the comparison's own pairs when those are "before").
@@ -217,7 +218,7 @@ const PageState = (() => {
         for (const record of comparison.added) edit.set(record, 'added');
         for (const { after } of comparison.changed) edit.set(after, 'changed');
         const main = new Map();
-        const pairs = base ? ScheduleChanges.matchRecords(courses, values.editedCourses).pairs : comparison.pairs;
+        const pairs = base ? ScheduleChanges.matchRecords(courses, workingList()).pairs : comparison.pairs;
         for (const [own, working] of pairs) {
             if (edit.has(working)) main.set(own, edit.get(working));
         }
@@ -258,14 +259,34 @@ const PageState = (() => {
         ignoreLists[list].setRevealed(revealed);
     }
 
+    // Copying a campus's records takes a while, and a reader who never edits never needs the copy.
+    const madeListeners = [];
+    let firstList = null;
+    function workingList() {
+        if (values.editedCourses === null) {
+            firstList = JSON.parse(JSON.stringify(courses));
+            values.editedCourses = firstList;
+            for (const listener of madeListeners.splice(0)) listener(firstList);
+        }
+        return values.editedCourses;
+    }
+
+    // Runs `listener(list)` with the working list the page starts with, once it is made (at once if it is).
+    function whenWorkingListMade(listener) {
+        if (firstList === null) madeListeners.push(listener);
+        else listener(firstList);
+    }
+
     const readers = {};
     for (const name of Object.keys(values)) {
-        Object.defineProperty(readers, name, { get: () => values[name], enumerable: true });
+        const read = name === 'editedCourses' ? workingList : () => values[name];
+        Object.defineProperty(readers, name, { get: read, enumerable: true });
     }
 
     return Object.freeze(Object.assign(readers, {
         ignoreLists,
         subscribe,
+        whenWorkingListMade,
         revisionOf,
         generateInstructorColors,
         addInstructorColor,

@@ -25,7 +25,13 @@ const SchedulingRules = (() => {
         return [];
     }
 
-    let patterns = loadPatterns();
+    // Read when first needed (the edit tab, drawn after the page's first frame): working out a campus's own
+    // patterns is no part of showing its calendar.
+    let loadedPatterns = null;
+    const currentPatterns = () => {
+        loadedPatterns ??= loadPatterns();
+        return loadedPatterns;
+    };
     let sets = loadSets();
 
     const listeners = new Map();
@@ -48,25 +54,25 @@ const SchedulingRules = (() => {
     // ---- Meeting patterns ----
 
     function setPatterns(list) {
-        patterns = MeetingPatterns.sortedPatterns(list);
-        Stored.write(PATTERNS_KEY, MeetingPatterns.storedText(patterns), 'The meeting patterns');
+        loadedPatterns = MeetingPatterns.sortedPatterns(list);
+        Stored.write(PATTERNS_KEY, MeetingPatterns.storedText(loadedPatterns), 'The meeting patterns');
         announce('meetingPatterns');
     }
 
     // Adds a pattern ({ days, start, end }); gives why it was refused, or null.
     function addPattern(item) {
-        const refusal = MeetingPatterns.refusal(item, patterns);
-        if (refusal === null) setPatterns([...patterns, item]);
+        const refusal = MeetingPatterns.refusal(item, currentPatterns());
+        if (refusal === null) setPatterns([...currentPatterns(), item]);
         return refusal;
     }
 
     function removePattern(key) {
-        setPatterns(patterns.filter((item) => MeetingPatterns.patternKey(item) !== key));
+        setPatterns(currentPatterns().filter((item) => MeetingPatterns.patternKey(item) !== key));
     }
 
     // Back to the schedule's own list, which a reload finds again as nothing is stored.
     function resetPatterns() {
-        patterns = MeetingPatterns.firstPatterns(courses);
+        loadedPatterns = MeetingPatterns.firstPatterns(courses);
         Stored.remove(PATTERNS_KEY, 'The meeting patterns');
         announce('meetingPatterns');
     }
@@ -112,7 +118,7 @@ const SchedulingRules = (() => {
     function offPatternCourses() {
         const stamp = `${workingListRevision()}/${revisionOf('meetingPatterns')}`;
         if (offPattern === null || offPattern.stamp !== stamp || offPattern.list !== PageState.editedCourses) {
-            const found = MeetingPatterns.offPatternCourses(PageState.editedCourses, patterns);
+            const found = MeetingPatterns.offPatternCourses(PageState.editedCourses, currentPatterns());
             offPattern = { stamp, list: PageState.editedCourses, courses: found, set: new Set(found) };
         }
         return offPattern.courses;
@@ -127,7 +133,8 @@ const SchedulingRules = (() => {
     function courseSetResults() {
         const stamp = `${workingListRevision()}/${revisionOf('courseSets')}`;
         if (setResults === null || setResults.stamp !== stamp || setResults.list !== PageState.editedCourses) {
-            const byCourse = CourseSets.sectionsByCourse(PageState.editedCourses);
+            // With no sets there is nothing to check, and no need to sort a campus's sections by course.
+            const byCourse = sets.length === 0 ? null : CourseSets.sectionsByCourse(PageState.editedCourses);
             setResults = {
                 stamp,
                 list: PageState.editedCourses,
@@ -144,7 +151,7 @@ const SchedulingRules = (() => {
 
     return Object.freeze({
         get patterns() {
-            return patterns;
+            return currentPatterns();
         },
         get sets() {
             return sets;

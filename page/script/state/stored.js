@@ -30,5 +30,19 @@ const Stored = (() => {
         }
     }
 
-    return Object.freeze({ read, write, remove });
+    // Whether any key begins with `prefix`: a look through the keys instead of working out a costly key.
+    // Storage that cannot be looked through may hold one; its reader then gives the console note.
+    function anyKeyStartsWith(prefix) {
+        try {
+            const storage = window.localStorage;
+            for (let index = 0; index < storage.length; index++) {
+                if (storage.key(index)?.startsWith(prefix)) return true;
+            }
+            return false;
+        } catch {
+            return true;
+        }
+    }
+
+    return Object.freeze({ read, write, remove, anyKeyStartsWith });
 })();

@@ -191,14 +191,22 @@ const CourseSetsView = (() => {
 
     // ---- Drawing ----
 
+    // The numbers the list offers, as last drawn: a save that adds no new course number (nearly every
+    // save) leaves a campus's thousands of options as they are.
+    let offeredNumbers = null;
+
     function renderCourseNumbers() {
         const numbers = new Set();
         for (const course of PageState.editedCourses) {
             const number = textOf(course.course_number).trim();
             if (number !== '') numbers.add(number);
         }
-        field('courseSetCourseNumbers').replaceChildren(...[...numbers].sort(compareCodeUnits)
-            .map((number) => buildElement('option', { attrs: { value: number } })));
+        const sorted = [...numbers].sort(compareCodeUnits);
+        const list = field('courseSetCourseNumbers');
+        if (offeredNumbers !== null && list.childElementCount === sorted.length
+            && sorted.every((number, at) => offeredNumbers[at] === number)) return;
+        offeredNumbers = sorted;
+        list.replaceChildren(...sorted.map((number) => buildElement('option', { attrs: { value: number } })));
     }
 
     // Each set's result in the conflict area.

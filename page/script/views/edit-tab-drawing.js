@@ -4,6 +4,11 @@
 const EditTabDrawing = (() => {
     const TAB = 'edit-schedule';
     const RECORDS_PER_STEP = 250;
+    // A campus's working list: past this many records, a showing of the tab that finds nothing drawn ahead
+    // draws what the screen shows first (menus, calendar, count) and leaves the parts below it (the
+    // collapsed panels and the conflict list, which reads "Loading conflicts..." until then) to the idle
+    // moments right after. Each is still drawn whole, and at once when the page is printed first.
+    const LARGE_LIST = 2000;
 
     // Until the tab is shown, the document holds none of what is drawn ahead (the calendar's blocks, the
     // teaching load table, the conflict list): that waits off the document, and the conflict list's place
@@ -29,14 +34,16 @@ const EditTabDrawing = (() => {
             run: () => TeachingLoadView.renderEdit(),
             ahead: [() => TeachingLoadView.buildEditAhead()],
             place: () => TeachingLoadView.placeEditAhead(),
+            later: true,
         },
         {
             run: () => EditConflicts.display(),
             ahead: [() => EditConflicts.display(conflictsAhead)],
             place: () => LongList.move(conflictsAhead, document.getElementById('editConflictsContent')),
+            later: true,
         },
-        { run: () => MeetingPatternsView.render() },
-        { run: () => CourseSetsView.render() },
+        { run: () => MeetingPatternsView.render(), later: true },
+        { run: () => CourseSetsView.render(), later: true },
         { run: () => EditMode.updateEditCount() },
     ].map((step) => ({ ahead: [step.run], place: () => {}, ...step })));
 
@@ -55,11 +62,37 @@ const EditTabDrawing = (() => {
             && drawnAhead.revisions === stateRevisions();
         drawnAhead = null;
         if (!current) discardAhead();
+        const deferring = !current && PageState.editedCourses.length > LARGE_LIST;
+        const later = [];
         for (const step of STEPS) {
             if (current) step.place();
+            else if (deferring && step.later) later.push(step.run);
             else step.run();
         }
+        drawLater(later);
     }
+
+    // The parts a drawing left for right after it, drawn one per idle step; a newer drawing's parts replace them.
+    let partsLater = [];
+
+    function drawLater(parts) {
+        const idle = partsLater.length === 0;
+        partsLater = parts;
+        if (idle && parts.length > 0) IdleWork.add(drawPartsLater());
+    }
+
+    function* drawPartsLater() {
+        while (partsLater.length > 0) {
+            partsLater.shift()();
+            yield;
+        }
+    }
+
+    function drawPartsNow() {
+        while (partsLater.length > 0) partsLater.shift()();
+    }
+
+    window.addEventListener('beforeprint', drawPartsNow);
 
     function discardAhead() {
         EditMode.discardCalendarAhead();
@@ -115,5 +148,8 @@ const EditTabDrawing = (() => {
         return drawnAhead !== null;
     }
 
-    return Object.freeze({ draw, startAhead, isDrawnAhead });
+    // Whether parts of the tab's last drawing still wait for an idle moment.
+    const isDrawingLater = () => partsLater.length > 0;
+
+    return Object.freeze({ draw, startAhead, isDrawnAhead, isDrawingLater, drawPartsNow });
 })();

@@ -7,13 +7,19 @@ const KeptEdits = (() => {
     const WHAT = 'The kept working list';
     const MONTHS = ['Jan', 'Feb', 'Mar', 'Apr', 'May', 'Jun', 'Jul', 'Aug', 'Sep', 'Oct', 'Nov', 'Dec'];
 
-    // The kept working list belongs to this calendar only: its key carries a hash of the page's own data.
-    const storageKey = 'keptEdits:' + Records.courseDataHash(courses);
+    // The kept working list belongs to this calendar only: its key carries a hash of the page's own data,
+    // worked out when first needed (hashing a campus's records is no part of showing its calendar).
+    const KEY_PREFIX = 'keptEdits:';
+    let dataKey = null;
+    const storageKey = () => {
+        dataKey ??= KEY_PREFIX + Records.courseDataHash(courses);
+        return dataKey;
+    };
     // Whether the user has been told once that the browser refuses to keep the working list.
     let failureShown = false;
     // The working list the page starts with is a copy of its own records, one for one.
     const keptList = KeptList.create(courses);
-    keptList.noteCopies(PageState.editedCourses);
+    PageState.whenWorkingListMade((list) => keptList.noteCopies(list));
 
     // A list changed by the editor or replaced by an import is kept at once; a restored one is already.
     PageState.subscribe('workingList', ({ reason }) => {
@@ -34,9 +40,9 @@ const KeptEdits = (() => {
             return true;
         }
         const kept = keptList.keptText(new Date().toISOString(), changed, list);
-        if (Stored.write(storageKey, kept, WHAT, { quietly: true })) return true;
-        Stored.remove(storageKey, WHAT);
-        if (Stored.write(storageKey, kept, WHAT)) return true;
+        if (Stored.write(storageKey(), kept, WHAT, { quietly: true })) return true;
+        Stored.remove(storageKey(), WHAT);
+        if (Stored.write(storageKey(), kept, WHAT)) return true;
         if (!failureShown) {
             failureShown = true;
             Toast.show(FAILED_MESSAGE, 'error');
@@ -45,14 +51,16 @@ const KeptEdits = (() => {
     }
 
     function forget() {
-        Stored.remove(storageKey, WHAT);
+        Stored.remove(storageKey(), WHAT);
     }
 
     // The kept working list of this calendar as { savedAt, count, changedCRNs, courses }, or null when
     // there is none or it cannot be read; an unreadable entry is removed, since nothing can ever restore
     // it.
     function read() {
-        const text = Stored.read(storageKey, WHAT);
+        // No calendar has kept a list: nothing to read, and no need for this one's key.
+        if (!Stored.anyKeyStartsWith(KEY_PREFIX)) return null;
+        const text = Stored.read(storageKey(), WHAT);
         if (text === null) return null;
         const kept = keptList.readKept(text);
         if (kept) return kept;
@@ -108,5 +116,11 @@ const KeptEdits = (() => {
         event.returnValue = '';
     });
 
-    return Object.freeze({ storageKey, keep, offer });
+    return Object.freeze({
+        get storageKey() {
+            return storageKey();
+        },
+        keep,
+        offer,
+    });
 })();
