@@ -6,7 +6,7 @@
 // With --profile DIR, the first run at the larger size also records a CPU profile of the load and of every
 // interaction into DIR (open them in the browser's developer tools) and prints where each one's time goes.
 // usage: node bench/campus_bench.mjs [runs, at least 5; default 5] [--profile DIR]   (after ./test.sh has built the tools)
-import { mkdirSync, writeFileSync } from 'node:fs';
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import {
   CAMPUS_SUBJECTS, campusSchedule, launchBrowser, makePage, openBenchPage, firstFrameAfterReload, median,
@@ -114,8 +114,29 @@ const STEPS = [
   ['details close', '#modal .close-btn'],
 ];
 
+// The same page with its script cut after the data line: the first frame of receiving and parsing the data
+// alone, with nothing drawn, the floor under the calendar's own first frame.
+function dataOnlyPage(file) {
+  const text = readFileSync(file, 'utf8');
+  const dataLineEnd = text.indexOf('\n', text.indexOf('const courses = '));
+  const scriptEnd = text.indexOf('\n    </script>', dataLineEnd);
+  const floor = file.replace(/\.html$/, '-data-only.html');
+  writeFileSync(floor, text.slice(0, dataLineEnd) + text.slice(scriptEnd));
+  return floor;
+}
+
+async function firstFrameOfDataOnly(browser, file) {
+  const { context, page } = await openBenchPage(browser, dataOnlyPage(file));
+  const frames = [];
+  for (let run = 0; run < RUNS; run++) frames.push(await firstFrameAfterReload(page));
+  await context.close();
+  return median(frames);
+}
+
 async function measure(browser, size) {
-  const { context, page, errors, cdp } = await openBenchPage(browser, makePage(campusSchedule(size)));
+  const file = makePage(campusSchedule(size));
+  const dataOnly = await firstFrameOfDataOnly(browser, file);
+  const { context, page, errors, cdp } = await openBenchPage(browser, file);
   const shape = await page.evaluate(() => ({
     blocks: document.querySelectorAll('#all-courses-tab .course-block').length,
     more: document.querySelectorAll('#all-courses-tab .more-block').length,
@@ -162,7 +183,7 @@ async function measure(browser, size) {
   }
   await context.close();
   if (errors.length > 0) throw errors[0];
-  return { shape, heap, times: Object.fromEntries(Object.entries(samples).map(([name, values]) => [name, median(values)])) };
+  return { shape, heap, dataOnly, times: Object.fromEntries(Object.entries(samples).map(([name, values]) => [name, median(values)])) };
 }
 
 if (PROFILE_DIR) mkdirSync(PROFILE_DIR, { recursive: true });
@@ -192,6 +213,12 @@ for (const name of Object.keys(results[large].times).filter((key) => !key.endsWi
     + `${cell(scriptCell, 28)}`);
 }
 console.log('  (targets: every interaction within 100 ms at 10,000; first frame at 10,000 within 1.5x that at 1,000)');
+const { dataOnly: floorSmall } = results[small];
+const { dataOnly: floorLarge } = results[large];
+console.log(`${'first frame of the data alone (script cut after it)'.padEnd(50)}${cell(`${floorSmall.toFixed(0)} ms`, 10)}`
+  + `${cell(`${floorLarge.toFixed(0)} ms`, 10)}${cell(`${(floorLarge / floorSmall).toFixed(2)}x`, 8)}`);
+console.log(`${'first frame above the data alone'.padEnd(50)}${cell(`${(results[small].times['first frame'] - floorSmall).toFixed(0)} ms`, 10)}`
+  + `${cell(`${(results[large].times['first frame'] - floorLarge).toFixed(0)} ms`, 10)}`);
 const mb = (bytes) => `${(bytes / 1048576).toFixed(1)} MB`;
 console.log(`\n${'JavaScript heap after a collection'.padEnd(50)}${cell('1,000', 10)}${cell('10,000', 10)}`);
 console.log(`${'after load'.padEnd(50)}${cell(mb(results[small].heap.afterLoad.heap), 10)}${cell(mb(results[large].heap.afterLoad.heap), 10)}`);

@@ -123,3 +123,14 @@ test('the first patterns and the off-pattern records are those a plain reading o
     assert.deepEqual(MeetingPatterns.offPatternCourses(list, first), plainOffPattern(list, first));
   })), { numRuns: 300 });
 });
+
+test('room keys worked out once are those of a fresh normalisation of building and room', () => {
+  const Rooms = model('rooms');
+  const part = fc.oneof(shortText, fc.constantFrom('Main Hall', 'main  hall', ' MAIN HALL ', 'B12', 'b12 ', '', 'Not specified'));
+  const plain = (building, room) => [building, room].map((text) => text.replace(/\s+/g, ' ').trim().toUpperCase()).join('|');
+  fc.assert(fc.property(fc.array(fc.tuple(part, part), { maxLength: 30 }), (places) => {
+    for (const [building, room] of [...places, ...places.reverse()]) {
+      assert.equal(Rooms.normalizeRoomKey(building, room), plain(building, room));
+    }
+  }), { numRuns: 300 });
+});

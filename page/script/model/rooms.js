@@ -44,9 +44,28 @@ const Rooms = (() => {
 
     // "Main Hall"/"B12" and "main  hall"/" b12" are one room.
     function normalizeRoomKey(building, room) {
-        const part = (text) => textOf(text).replace(/\s+/g, ' ').trim().toUpperCase();
-        return `${part(building)}|${part(room)}`;
+        const buildingText = textOf(building);
+        const roomText = textOf(room);
+        let key = roomKeys.get(buildingText)?.get(roomText);
+        if (key === undefined) {
+            key = `${keyPart(buildingText)}|${keyPart(roomText)}`;
+            if (keptKeys >= MAX_KEPT_KEYS) {
+                roomKeys.clear();
+                keptKeys = 0;
+            }
+            if (!roomKeys.has(buildingText)) roomKeys.set(buildingText, new Map());
+            roomKeys.get(buildingText).set(roomText, key);
+            keptKeys++;
+        }
+        return key;
     }
+
+    const keyPart = (text) => text.replace(/\s+/g, ' ').trim().toUpperCase();
+    // Every conflict search and room count asks for every course's key: a campus has a few hundred rooms,
+    // each worked out once (by building text, then room text).
+    const roomKeys = new Map();
+    const MAX_KEPT_KEYS = 20000;
+    let keptKeys = 0;
 
     // Building and room as stored, not normalised, joined by a space.
     function roomDisplayText(course) {
