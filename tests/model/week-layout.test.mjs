@@ -213,3 +213,42 @@ test('the blocks left in place by a redraw are a longest increasing run of their
     assert.ok(run.every((value, i) => i === 0 || run[i - 1] < value), JSON.stringify({ positions, kept: [...kept] }));
   }), { numRuns: 300 });
 });
+
+// The main grid takes each filter's meetings from a day index of the page's records instead of spreading and
+// sorting them again: for any part of the list in its order, the same meetings in the same order, and so the
+// same layout; anything else (another order, a record twice, a foreign record, a list that grew) is refused.
+test('property: a day index gives any ordered part of its list the meetings and layout a plain scan gives', () => {
+  const record = fc.record({
+    days: fc.constantFrom('M', 'MW', 'TR', 'MWF', 'MM', 'S', '', 'RT'),
+    start: fc.integer({ min: 0, max: 30 }).map((step) => 540 + step * 10),
+    length: fc.constantFrom(0, 10, 50, 75, 110),
+  }).map(({ days, start, length }) => course({ days, start: clock(start), end: clock(start + length) }));
+  const scenario = fc.array(record, { maxLength: 50 }).chain((base) => fc.record({
+    base: fc.constant(base),
+    keep: fc.array(fc.boolean(), { minLength: base.length, maxLength: base.length }),
+    spoil: fc.constantFrom('none', 'reverse', 'twice', 'foreign', 'grown'),
+  }));
+  const plainLayout = (days, day) => WeekLayout.layoutDay(days[day]);
+  fc.assert(fc.property(scenario, ({ base, keep, spoil }) => {
+    const index = WeekLayout.dayIndex(base);
+    let part = base.filter((unused, at) => keep[at]);
+    if (spoil === 'reverse' && part.length > 1 && part[0] !== part[part.length - 1]) part = [...part].reverse();
+    else if (spoil === 'twice' && part.length > 0) part = [...part, part[0]];
+    else if (spoil === 'foreign') part = [...part, course({ days: 'M' })];
+    else if (spoil === 'grown') base.push(course({ days: 'M' }));
+    const fromIndex = WeekLayout.meetingsFromIndex(index, part);
+    const spoilt = spoil === 'foreign' || spoil === 'grown' || (spoil === 'twice' && part.length > 0)
+      || (spoil === 'reverse' && part.length > 1 && part[0] !== part[part.length - 1]);
+    if (spoilt) {
+      assert.equal(fromIndex, null);
+      return;
+    }
+    const plain = WeekLayout.meetingsByDay(part);
+    for (const day of Object.keys(plain)) {
+      const sorted = [...plain[day]].sort((a, b) => a.start - b.start);
+      assert.deepEqual(fromIndex[day].map((meeting) => [meeting.course, meeting.start, meeting.end]),
+        sorted.map((meeting) => [meeting.course, meeting.start, meeting.end]), day);
+      assert.deepEqual(WeekLayout.layoutDay(fromIndex[day], true), plainLayout(plain, day), day);
+    }
+  }), { numRuns: 400 });
+});

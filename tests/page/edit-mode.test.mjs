@@ -284,6 +284,7 @@ test('on a campus-sized working list the edit tab draws its calendar first and e
       later: EditTabDrawing.isDrawingLater(),
       blocks: document.querySelectorAll('#editCalendarBody .course-block').length,
       conflicts: document.getElementById('editConflictsContent').textContent.trim(),
+      unbuiltCards: document.querySelectorAll('#editConflictsContent .list-stub').length,
     };
   }, printAtOnce);
   const parts = () => page.evaluate(() => ({
@@ -304,6 +305,7 @@ test('on a campus-sized working list the edit tab draws its calendar first and e
   const printed = await replaceAndShow(true);
   assert.equal(printed.later, false);
   assert.notEqual(printed.conflicts, 'Loading conflicts...');
+  assert.equal(printed.unbuiltCards, 0, 'the printed conflict list is whole');
   for (const [part, value] of Object.entries(await parts())) assert.ok(whole[part](value), `${part}: ${value}`);
   assert.deepEqual(errors, []);
 });

@@ -34,6 +34,36 @@ const WeekLayout = (() => {
         return days;
     }
 
+    // An index of a list that does not change (the page's own records): its meetings by weekday, each day's
+    // in start order with equal starts in list order, and each record's place in the list. Built once, it
+    // gives the meetings of any part of the list, taken in the list's order, already spread and sorted.
+    function dayIndex(base) {
+        const days = meetingsByDay(base);
+        for (const day of DAY_IDS) days[day] = byStart(days[day]);
+        return { base, length: base.length, places: new Map(base.map((course, place) => [course, place])), days };
+    }
+
+    // The meetings of `list` by weekday in start order, from the index, or null when `list` is no part of the
+    // index's list in its order (a record of its own, one twice, another order) or that list has changed
+    // length since: the caller then spreads and sorts the list itself.
+    function meetingsFromIndex(index, list) {
+        if (index.base.length !== index.length) return null;
+        let last = -1;
+        for (const course of list) {
+            const place = index.places.get(course);
+            if (place === undefined || place <= last) return null;
+            last = place;
+        }
+        if (list.length === index.length) return index.days;
+        const shown = new Set(list);
+        const days = {};
+        for (const day of DAY_IDS) days[day] = index.days[day].filter((meeting) => shown.has(meeting.course));
+        return days;
+    }
+
+    // Array sort is stable: equal starts keep their list order.
+    const byStart = (meetings) => meetings.slice().sort((a, b) => a.start - b.start);
+
     // A meeting whose end is not after its start takes up no time; for placing, it ends where it starts.
     const endOf = (meeting) => Math.max(meeting.start, meeting.end);
 
@@ -92,9 +122,9 @@ const WeekLayout = (() => {
     // leftmost column no placed meeting of its cluster still occupies at its start, so a cluster has as
     // many columns as meetings run at its busiest moment. Gives [{ columns, placed: [{ meeting, column }] }]
     // in start order; each column's meetings follow each other in time. Runs in n log n.
-    function clustersOfDay(meetings) {
-        // Array sort is stable: equal starts keep their list order.
-        const sorted = meetings.slice().sort((a, b) => a.start - b.start);
+    // `inStartOrder` tells that the meetings come sorted so already (from a day index).
+    function clustersOfDay(meetings, inStartOrder = false) {
+        const sorted = inStartOrder ? meetings : byStart(meetings);
         const clusters = [];
         // The columns in use, by the end of their last meeting, and the free ones, by index.
         const running = minHeap();
@@ -171,8 +201,8 @@ const WeekLayout = (() => {
     }
 
     // The placed clusters of one day's meetings (see clustersOfDay and placeCluster).
-    function layoutDay(meetings) {
-        return clustersOfDay(meetings).map(placeCluster);
+    function layoutDay(meetings, inStartOrder = false) {
+        return clustersOfDay(meetings, inStartOrder).map(placeCluster);
     }
 
     function holdsDayLetter(text) {
@@ -240,7 +270,7 @@ const WeekLayout = (() => {
     }
 
     return Object.freeze({
-        MOST_SIDE_BY_SIDE, SHOWN_OF_CROWDED, DEFAULT_HOURS, meetingsByDay, clustersOfDay, placeCluster, layoutDay, hoursFor,
+        MOST_SIDE_BY_SIDE, SHOWN_OF_CROWDED, DEFAULT_HOURS, meetingsByDay, dayIndex, meetingsFromIndex, clustersOfDay, placeCluster, layoutDay, hoursFor,
         longestIncreasingRun, spokenMinutes, moreWords,
     });
 })();

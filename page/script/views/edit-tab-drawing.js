@@ -74,25 +74,38 @@ const EditTabDrawing = (() => {
 
     // The parts a drawing left for right after it, drawn one per idle step; a newer drawing's parts replace them.
     let partsLater = [];
+    let partsScheduled = false;
 
     function drawLater(parts) {
-        const idle = partsLater.length === 0;
         partsLater = parts;
-        if (idle && parts.length > 0) IdleWork.add(drawPartsLater());
+        if (partsScheduled || parts.length === 0) return;
+        partsScheduled = true;
+        IdleWork.add(drawPartsLater());
     }
 
     function* drawPartsLater() {
-        while (partsLater.length > 0) {
-            partsLater.shift()();
-            yield;
+        try {
+            while (partsLater.length > 0) {
+                partsLater.shift()();
+                yield;
+            }
+        } finally {
+            partsScheduled = false;
         }
     }
 
+    // A print before they are drawn draws them at once, their long lists whole (the lists' own print
+    // handler may have run already).
     function drawPartsNow() {
+        if (partsLater.length === 0) return;
         while (partsLater.length > 0) partsLater.shift()();
+        LongList.finishAll();
     }
 
     window.addEventListener('beforeprint', drawPartsNow);
+    window.matchMedia('print').addEventListener('change', (event) => {
+        if (event.matches) drawPartsNow();
+    });
 
     function discardAhead() {
         EditMode.discardCalendarAhead();

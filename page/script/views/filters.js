@@ -19,11 +19,23 @@ const Filters = (() => {
     });
 
     // The page's courses of the chosen subjects, and their instructors: the instructor menu lists only those.
-    const subjectCourses = () => {
+    // Both are worked out once per choice of subjects (one choice asks for them several times over).
+    let ofSubjects = null;
+    const forSubjects = () => {
         const selected = PageState.selectedSubjects;
-        return selected.size === 0 ? courses : courses.filter(Choices.subjectFilter(selected));
+        if (ofSubjects === null || ofSubjects.selected !== selected || ofSubjects.size !== selected.size
+            || ofSubjects.total !== courses.length) {
+            const shown = selected.size === 0 ? courses : courses.filter(Choices.subjectFilter(selected));
+            ofSubjects = { selected, size: selected.size, total: courses.length, shown, names: null };
+        }
+        return ofSubjects;
     };
-    const instructorNames = () => Records.distinctInstructors(subjectCourses());
+    const subjectCourses = () => forSubjects().shown;
+    const instructorNames = () => {
+        const found = forSubjects();
+        found.names ??= Records.distinctInstructors(found.shown);
+        return found.names;
+    };
 
     const instructorMenu = InstructorMenu.create({
         prefix: '',
@@ -103,20 +115,30 @@ const Filters = (() => {
         document.getElementById('filterStatus').textContent = `Showing: ${parts.join(' | ')}`;
     }
 
+    // What the legend last showed: its names and whether it carried the "+N more" note. A filter that
+    // leaves both as they were (a day, a level, dates) leaves a campus's hundreds of names in place.
+    let legendShown = null;
+
     function updateInstructorLegend() {
         const selected = PageState.selectedInstructors;
         const names = selected.size === 0 ? instructorNames() : [...selected].sort(compareCodeUnits);
+        const withMoreNote = MainGrid.moreBlocksShown() > 0;
+        const legend = document.getElementById('instructorLegend');
+        if (legendShown !== null && legendShown.element === legend && legend.childElementCount > 0
+            && legendShown.withMoreNote === withMoreNote && legendShown.names.length === names.length
+            && legendShown.names.every((name, at) => name === names[at])) return;
+        legendShown = { element: legend, names, withMoreNote };
         const grid = Dom.buildElement('div', { className: 'legend-grid' }, names.map((name) =>
             Dom.buildElement('div', { className: 'legend-grid-item' },
                 Dom.buildElement('span', { className: 'color-box', style: { background: PageState.instructorColor(name) } }),
                 Dom.buildElement('span', { text: name }))));
         // Crowded groups print as "+N more" blocks, which open nothing on paper: the printed legend says
         // where their courses are.
-        const moreNote = MainGrid.moreBlocksShown() > 0 ? [Dom.buildElement('div', {
+        const moreNote = withMoreNote ? [Dom.buildElement('div', {
             className: 'legend-more-note',
             text: '"+N more" blocks stand for N more courses at that time, listed in the Class List.',
         })] : [];
-        document.getElementById('instructorLegend').replaceChildren(
+        legend.replaceChildren(
             Dom.buildElement('div', { className: 'legend-title', text: '👥 Instructor Color Key' }),
             grid,
             ...[PartOfTerm.legendNote()].filter(Boolean),

@@ -5,6 +5,9 @@ const MainGrid = (() => {
     const { textOf } = Texts;
     const BLOCK_TOOLTIP_LABELS = ['Course:', 'Instructor:', 'Time:', 'Location:', 'CRN:'];
 
+    // The day index of the page's own records, built at the first drawing.
+    let ownIndex = null;
+
     const grid = WeekGrid.create({
         timeColumnId: 'timeColumn',
         columnPrefix: '',
@@ -18,8 +21,13 @@ const MainGrid = (() => {
             hidden.some(RoomConflictReport.isMarked) && 'conflict-indicator',
             hidden.some(InstructorConflictReport.isMarked) && 'instructor-conflict-indicator',
         ].filter(Boolean),
-        // The page's own records never change, so a block's record needs no key of its own.
+        // The page's own records never change, so a block's record needs no key of its own, and their
+        // meetings are spread over the days and sorted once for every filter to take its part of.
         recordKey: () => '',
+        dayIndex: () => {
+            ownIndex ??= WeekLayout.dayIndex(courses);
+            return ownIndex;
+        },
     });
 
     const changeMark = (course) => PageState.changeMark(course, 'main');

@@ -14,9 +14,10 @@ const WeekGrid = (() => {
     // never change in place). Marks and key let a redraw keep the blocks that would come out the same.
     // `moreMarks(courses)` gives the classes of marks a "+N more" block standing for those courses carries;
     // a click on one opens the list of its courses (MoreList), whose rows call `open`.
+    // `dayIndex()`, when given, is a day index (WeekLayout.dayIndex) of the records the grid draws parts of.
     function createWeekGrid({
         timeColumnId, columnPrefix, hourLines, renderBlock, open, blockMarks = () => null,
-        recordKey = (course) => JSON.stringify(course), moreMarks = () => [],
+        recordKey = (course) => JSON.stringify(course), moreMarks = () => [], dayIndex = () => null,
     }) {
         // Blocks drawn ahead off the document (drawAside) wait in detached copies of the day columns, with
         // the hours they were placed against, until placeAside() puts them in.
@@ -58,7 +59,9 @@ const WeekGrid = (() => {
             drawBlocks(list, days = Clock.DAY_IDS) {
                 const moved = [];
                 const firstMinute = firstHour * 60;
-                const meetings = WeekLayout.meetingsByDay(list);
+                const index = dayIndex();
+                const indexed = index === null ? null : WeekLayout.meetingsFromIndex(index, list);
+                const meetings = indexed ?? WeekLayout.meetingsByDay(list);
                 const tooltipsNow = list.length <= TOOLTIPS_AT_ONCE_UP_TO;
                 let moreBlocks = 0;
                 for (const day of days) {
@@ -68,7 +71,7 @@ const WeekGrid = (() => {
                     const blocks = document.createDocumentFragment();
                     const drawn = [];
                     let mostSideBySide = 1;
-                    for (const { columns, shown, more } of WeekLayout.layoutDay(meetings[day])) {
+                    for (const { columns, shown, more } of WeekLayout.layoutDay(meetings[day], indexed !== null)) {
                         for (const { meeting, column: slot, share, span } of shown) {
                             const { course } = meeting;
                             const top = meeting.start - firstMinute;
