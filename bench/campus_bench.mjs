@@ -9,17 +9,24 @@
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import {
-  CAMPUS_SUBJECTS, campusSchedule, launchBrowser, makePage, openBenchPage, firstFrameAfterReload, median,
+  CAMPUS_SUBJECTS, campusSchedule, schedule, launchBrowser, makePage, openBenchPage, firstFrameAfterReload, median,
 } from './page_bench_support.mjs';
 
 const SIZES = [1000, 10000];
 const options = process.argv.slice(2);
 const profileAt = options.indexOf('--profile');
 const PROFILE_DIR = profileAt >= 0 ? options.splice(profileAt, 2)[1] : null;
+const crowdedAt = options.indexOf('--crowded');
+const CROWDED = crowdedAt >= 0;
+if (CROWDED) options.splice(crowdedAt, 1);
 const RUNS = Number(options[0] ?? 5);
 if (!Number.isInteger(RUNS) || RUNS < 5 || (profileAt >= 0 && !PROFILE_DIR)) {
-  throw new Error('usage: node bench/campus_bench.mjs [runs, at least 5] [--profile DIR]');
+  throw new Error('usage: node bench/campus_bench.mjs [runs, at least 5] [--profile DIR] [--crowded]');
 }
+// --crowded: the view benchmark's own generator at these sizes instead (one subject, 30 instructors and 44
+// rooms for any number of courses), as the first campus figures were taken; the subject steps then have
+// no second subject to untick and are left out.
+const scheduleOf = (size) => (CROWDED ? schedule(size) : campusSchedule(size));
 
 // Waits for a quiet moment (three idle periods in a row with time to spare), so the idle work of the last
 // step does not land in the next one; gives up waiting after `limit` ms, as a page busy for that long is
@@ -134,7 +141,7 @@ async function firstFrameOfDataOnly(browser, file) {
 }
 
 async function measure(browser, size) {
-  const file = makePage(campusSchedule(size));
+  const file = makePage(scheduleOf(size));
   const dataOnly = await firstFrameOfDataOnly(browser, file);
   const { context, page, errors, cdp } = await openBenchPage(browser, file);
   const shape = await page.evaluate(() => ({
@@ -158,6 +165,7 @@ async function measure(browser, size) {
     if (profile) await saveProfile(cdp, 'first frame');
     await quiet(page);
     for (const [name, selector, index = 0, opener = null, closeAfter = false] of STEPS) {
+      if (CROWDED && name.startsWith('subject')) continue;
       if (opener) await plainClick(page, opener);
       sample(name, await timedClick(page, cdp, selector, index, profile && name));
       if (closeAfter) await page.keyboard.press('Escape');
@@ -197,7 +205,8 @@ try {
 
 const [small, large] = SIZES;
 const cell = (text, width) => String(text).padStart(width);
-console.log(`Calendar page at campus scale: ${CAMPUS_SUBJECTS.length} subjects; each run from a fresh load; median of ${RUNS} runs`);
+console.log(`Calendar page at campus scale: ${CROWDED ? 'one subject, 30 instructors, 44 rooms' : `${CAMPUS_SUBJECTS.length} subjects`}; `
+  + `each run from a fresh load; median of ${RUNS} runs`);
 for (const size of SIZES) {
   const { blocks, more, roomGroups } = results[size].shape;
   console.log(`  ${size} courses: ${blocks} blocks of which ${more} "+N more", ${roomGroups} room conflict groups`);
