@@ -108,6 +108,18 @@ export function journeys(engineName) {
     await engine.waitFor(() => getComputedStyle(document.getElementById('editModal')).display !== 'none');
   }
   const saveEditor = () => engine.click('#editCourseForm button[type="submit"]');
+  // Ticks a check box. Once, in WebKit under the full load of .ci/run, a driver's click on a day box came to
+  // nothing (the save then said "Please select at least one day"); a tick that did not take is clicked again.
+  async function tick(selector) {
+    const ticked = (css) => document.querySelector(css).checked;
+    await engine.click(selector);
+    try {
+      await engine.waitFor(ticked, selector);
+    } catch {
+      await engine.click(selector);
+      await engine.waitFor(ticked, selector);
+    }
+  }
   // Waits for the editor to close; a save it refused says why in the failure.
   async function editorClosed() {
     try {
@@ -258,7 +270,7 @@ export function journeys(engineName) {
       ['#editTitle', 'Field Methods'], ['#editCredits', '3'], ['#editInstructor', 'Cole, L'], ['#editBuilding', 'Harlow Hall'], ['#editRoom', '204']]) {
       await engine.fill(field, value);
     }
-    await engine.click('input[name="editDay"][value="T"]');
+    await tick('input[name="editDay"][value="T"]');
     await engine.select('#editStartTime', '01:00PM');
     await engine.select('#editEndTime', '02:15PM');
     await saveEditor();
