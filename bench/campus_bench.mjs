@@ -9,7 +9,8 @@
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import {
-  CAMPUS_SUBJECTS, campusSchedule, schedule, launchBrowser, makePage, openBenchPage, firstFrameAfterReload, median,
+  CAMPUS_SUBJECTS, campusSchedule, schedule, makePage, openBenchPage, firstFrameAfterReload, median, settle, pointOf,
+  clickToFrame, memory, measureEachSize,
 } from './page_bench_support.mjs';
 
 const SIZES = [1000, 10000];
@@ -28,57 +29,24 @@ if (!Number.isInteger(RUNS) || RUNS < 5 || (profileAt >= 0 && !PROFILE_DIR)) {
 // no second subject to untick and are left out.
 const scheduleOf = (size) => (CROWDED ? schedule(size) : campusSchedule(size));
 
-// Waits for a quiet moment (three idle periods in a row with time to spare), so the idle work of the last
-// step does not land in the next one; gives up waiting after `limit` ms, as a page busy for that long is
-// what the next figure should show.
-async function quiet(page, limit = 20000) {
-  await page.evaluate((cap) => new Promise((resolve) => {
-    const give = performance.now() + cap;
-    let idle = 0;
-    const check = (deadline) => {
-      idle = deadline.timeRemaining() > 40 ? idle + 1 : 0;
-      if (idle >= 3 || performance.now() > give) resolve();
-      else requestIdleCallback(check, { timeout: 500 });
-    };
-    requestIdleCallback(check, { timeout: 500 });
-  }), limit);
-}
-
-// The element a step clicks, found in the page (a CSS selector and the index among its matches).
-async function pointOf(page, selector, index = 0) {
-  const point = await page.evaluate(({ css, at }) => {
-    const element = document.querySelectorAll(css)[at];
-    if (!element) return null;
-    element.scrollIntoView({ block: 'center', inline: 'center' });
-    const box = element.getBoundingClientRect();
-    return { x: box.left + box.width / 2, y: box.top + Math.min(box.height / 2, 12) };
-  }, { css: selector, at: index });
-  if (!point) throw new Error(`nothing to click: ${selector} [${index}]`);
-  return point;
-}
-
 // The script part of each timed click, in order (see the frame probe).
 const scripts = [];
 
 // A real click, timed from its event to the frame after it; recorded as a CPU profile when `profile` names one.
 async function timedClick(page, cdp, selector, index, profile) {
-  const point = await pointOf(page, selector, index);
-  const before = await page.evaluate(() => window.__benchFrames.length);
-  await page.evaluate(() => { window.__benchMeasureNext = true; });
-  if (profile) await cdp.send('Profiler.start');
-  await page.mouse.click(point.x, point.y);
-  await page.waitForFunction((count) => window.__benchFrames.length > count, before, { polling: 'raf' });
-  if (profile) await saveProfile(cdp, profile);
-  const time = await page.evaluate(() => window.__benchFrames[window.__benchFrames.length - 1]);
+  const time = await clickToFrame(page, await pointOf(page, selector, index), profile ? {
+    beforeClick: () => cdp.send('Profiler.start'),
+    afterFrame: () => saveProfile(cdp, profile),
+  } : {});
   scripts.push(await page.evaluate(() => window.__benchScript));
-  await quiet(page);
+  await settle(page);
   return time;
 }
 
 async function plainClick(page, selector, index = 0) {
   const point = await pointOf(page, selector, index);
   await page.mouse.click(point.x, point.y);
-  await quiet(page);
+  await settle(page);
 }
 
 // Where a profile's time went: self time per function, the largest first.
@@ -94,14 +62,6 @@ async function saveProfile(cdp, name) {
     selfTime.set(key, (selfTime.get(key) ?? 0) + (profile.timeDeltas[i] ?? 0) / 1000);
   }
   hotspots.set(name, [...selfTime].filter(([key]) => !/^\(idle\)/.test(key)).sort((a, b) => b[1] - a[1]).slice(0, 8));
-}
-
-// The heap in use after a collection, and the number of elements.
-async function memory(page, cdp) {
-  await quiet(page);
-  await cdp.send('HeapProfiler.collectGarbage');
-  const { usedSize } = await cdp.send('Runtime.getHeapUsage');
-  return { heap: usedSize, elements: await page.evaluate(() => document.getElementsByTagName('*').length) };
 }
 
 const TAB = (name) => `.tab-btn[data-tab="${name}"]`;
@@ -163,7 +123,7 @@ async function measure(browser, size) {
     if (profile) await cdp.send('Profiler.start');
     sample('first frame', await firstFrameAfterReload(page));
     if (profile) await saveProfile(cdp, 'first frame');
-    await quiet(page);
+    await settle(page);
     for (const [name, selector, index = 0, opener = null, closeAfter = false] of STEPS) {
       if (CROWDED && name.startsWith('subject')) continue;
       if (opener) await plainClick(page, opener);
@@ -182,7 +142,7 @@ async function measure(browser, size) {
     const loaded = await firstFrameAfterReload(page);
     await page.waitForFunction(() => EditTabDrawing.isDrawnAhead(), null, { polling: 10, timeout: 60000 });
     sample('edit tab drawn ahead, after the first frame', await page.evaluate(() => performance.now()) - loaded);
-    await quiet(page);
+    await settle(page);
     sample('Edit Schedule, first switch once settled', await timedClick(page, cdp, TAB('edit-schedule'), 0,
       profile && 'Edit Schedule once settled'));
     await firstFrameAfterReload(page);
@@ -195,13 +155,7 @@ async function measure(browser, size) {
 }
 
 if (PROFILE_DIR) mkdirSync(PROFILE_DIR, { recursive: true });
-const browser = await launchBrowser();
-const results = {};
-try {
-  for (const size of SIZES) results[size] = await measure(browser, size);
-} finally {
-  await browser.close();
-}
+const results = await measureEachSize(SIZES, measure);
 
 const [small, large] = SIZES;
 const cell = (text, width) => String(text).padStart(width);

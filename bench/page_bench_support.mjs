@@ -156,38 +156,68 @@ export async function firstFrameAfterReload(page) {
   }));
 }
 
-// Waits until the page has had a quiet moment, so idle work of the last action does not land in the next one.
-export async function settle(page) {
-  await page.evaluate(() => new Promise((resolve) => {
+// Waits until the page has had a quiet moment (three idle periods in a row with time to spare), so idle work
+// of the last action does not land in the next one; gives up after `limit` ms, as a page busy for that long
+// is what the next figure should show.
+export async function settle(page, limit = 20000) {
+  await page.evaluate((cap) => new Promise((resolve) => {
+    const giveUp = performance.now() + cap;
     let quiet = 0;
     const check = (deadline) => {
       quiet = deadline.timeRemaining() > 40 ? quiet + 1 : 0;
-      if (quiet >= 3) resolve();
-      else requestIdleCallback(check, { timeout: 1000 });
+      if (quiet >= 3 || performance.now() > giveUp) resolve();
+      else requestIdleCallback(check, { timeout: 500 });
     };
-    requestIdleCallback(check, { timeout: 1000 });
-  }));
+    requestIdleCallback(check, { timeout: 500 });
+  }), limit);
 }
 
-// Clicks the centre of what `locate` (run in the page, returns an element) finds, with the real mouse,
-// and returns the time from the click event to the frame after it.
-export async function timedClick(page, locate, argument) {
-  const point = await page.evaluate(({ source, arg }) => {
+// Where a real click on an element lands: its centre (near the top of a tall one), once it is scrolled into
+// the middle of the view. `locate` (run in the page with `argument`) gives the element, or a CSS selector
+// names it (`argument` then picks among its matches, the first by default).
+export async function pointOf(page, locate, argument) {
+  const point = await page.evaluate(({ source, css, arg }) => {
     // eslint-disable-next-line no-new-func
-    const element = new Function('arg', `return (${source})(arg);`)(arg);
+    const element = css ? document.querySelectorAll(css)[arg ?? 0] : new Function('arg', `return (${source})(arg);`)(arg);
     if (!element) return null;
     element.scrollIntoView({ block: 'center', inline: 'center' });
     const box = element.getBoundingClientRect();
     return { x: box.left + box.width / 2, y: box.top + Math.min(box.height / 2, 12) };
-  }, { source: locate.toString(), arg: argument });
-  if (!point) throw new Error(`nothing to click: ${locate}`);
+  }, typeof locate === 'string' ? { css: locate, arg: argument } : { source: locate.toString(), arg: argument });
+  if (!point) throw new Error(`nothing to click: ${locate}${argument === undefined ? '' : ` [${argument}]`}`);
+  return point;
+}
+
+// Clicks `point` with the real mouse and gives the time from the click event to the frame after it.
+// `beforeClick` and `afterFrame` (optional) run just around the timed span, as a profiler's start and stop.
+export async function clickToFrame(page, point, { beforeClick = async () => {}, afterFrame = async () => {} } = {}) {
   const before = await page.evaluate(() => window.__benchFrames.length);
   await page.evaluate(() => { window.__benchMeasureNext = true; });
+  await beforeClick();
   await page.mouse.click(point.x, point.y);
-  await page.waitForFunction((count) => window.__benchFrames.length > count, before);
-  const time = await page.evaluate(() => window.__benchFrames[window.__benchFrames.length - 1]);
+  await page.waitForFunction((count) => window.__benchFrames.length > count, before, { polling: 'raf' });
+  await afterFrame();
+  return page.evaluate(() => window.__benchFrames[window.__benchFrames.length - 1]);
+}
+
+// Clicks the centre of what `locate` finds (see pointOf) and gives the time from the click event to the
+// frame after it, once the page has settled again.
+export async function timedClick(page, locate, argument) {
+  const time = await clickToFrame(page, await pointOf(page, locate, argument));
   await settle(page);
   return time;
+}
+
+// Launches the browser, runs `measure(browser, size)` for each size in turn and gives the results by size.
+export async function measureEachSize(sizes, measure) {
+  const browser = await launchBrowser();
+  const results = {};
+  try {
+    for (const size of sizes) results[size] = await measure(browser, size);
+  } finally {
+    await browser.close();
+  }
+  return results;
 }
 
 // A click that is not measured (opening a menu before choosing in it, setting up the next run).

@@ -11,7 +11,7 @@
 import {
   SIZES, INSTRUCTORS, ROOMS, runsFromArguments, schedule, launchBrowser, makePage, openBenchPage,
   firstFrameAfterReload, timedClick, plainClick, memory, writeFloorPage, floorRedraw, median, medianOf, settle,
-  printTable,
+  printTable, measureEachSize,
 } from './page_bench_support.mjs';
 import { pathToFileURL } from 'node:url';
 
@@ -134,13 +134,7 @@ async function fromFreshLoads(page) {
   return Object.fromEntries(Object.entries(samples).map(([name, values]) => [name, median(values)]));
 }
 
-const browser = await launchBrowser();
-const results = {};
-try {
-  for (const size of SIZES) results[size] = await measure(browser, size);
-} finally {
-  await browser.close();
-}
+const results = await measureEachSize(SIZES, measure);
 
 const bySize = (pick) => Object.fromEntries(SIZES.map((size) => [size, pick(results[size])]));
 console.log(`Calendar page views: ${INSTRUCTORS} instructors, ${ROOMS} rooms; median of ${RUNS} runs`);

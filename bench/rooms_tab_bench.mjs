@@ -2,7 +2,9 @@
 // showing, one sort of its table (by Hours/week) and the choice of one room's week, each from the click event
 // to the next frame. Medians of the runs.
 // usage: node bench/rooms_tab_bench.mjs [runs, at least 5; default 7]   (after ./test.sh has built the tools)
-import { SIZES, runsFromArguments, schedule, launchBrowser, makePage, openBenchPage, firstFrameAfterReload, median } from './page_bench_support.mjs';
+import {
+  SIZES, runsFromArguments, schedule, launchBrowser, makePage, openBenchPage, firstFrameAfterReload, median, pointOf, clickToFrame,
+} from './page_bench_support.mjs';
 
 const RUNS = runsFromArguments();
 // The page draws the edit tab ahead in idle moments after loading; the runs wait that long before clicking,
@@ -11,20 +13,9 @@ const QUIET_AFTER_LOAD_MS = 4000;
 const QUIET_AFTER_CLICK_MS = 1500;
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-// Clicks the centre of the element `selector` finds with the real mouse; the time from the click event to the
-// frame after it.
-async function clickToFrame(page, selector) {
-  const point = await page.evaluate((css) => {
-    const element = document.querySelector(css);
-    element.scrollIntoView({ block: 'center', inline: 'center' });
-    const box = element.getBoundingClientRect();
-    return { x: box.left + box.width / 2, y: box.top + Math.min(box.height / 2, 12) };
-  }, selector);
-  const before = await page.evaluate(() => window.__benchFrames.length);
-  await page.evaluate(() => { window.__benchMeasureNext = true; });
-  await page.mouse.click(point.x, point.y);
-  await page.waitForFunction((count) => window.__benchFrames.length > count, before);
-  const time = await page.evaluate(() => window.__benchFrames[window.__benchFrames.length - 1]);
+// The time from a real click on what `selector` finds to the frame after it; then the fixed pause.
+async function clickToFrameAndPause(page, selector) {
+  const time = await clickToFrame(page, await pointOf(page, selector));
   await pause(QUIET_AFTER_CLICK_MS);
   return time;
 }
@@ -39,9 +30,9 @@ try {
     for (let run = 0; run < RUNS; run++) {
       await firstFrameAfterReload(page);
       await pause(QUIET_AFTER_LOAD_MS);
-      samples.tab.push(await clickToFrame(page, '.tab-btn[data-tab="rooms"]'));
-      samples.sort.push(await clickToFrame(page, '#roomUseTable th[data-column="hours"]'));
-      samples.week.push(await clickToFrame(page, '#roomUseTable tr[data-room]:nth-child(4)'));
+      samples.tab.push(await clickToFrameAndPause(page, '.tab-btn[data-tab="rooms"]'));
+      samples.sort.push(await clickToFrameAndPause(page, '#roomUseTable th[data-column="hours"]'));
+      samples.week.push(await clickToFrameAndPause(page, '#roomUseTable tr[data-room]:nth-child(4)'));
     }
     const rooms = await page.evaluate(() => document.querySelectorAll('#roomUseTable tr[data-room]').length);
     await context.close();

@@ -2,7 +2,8 @@
 // courses, a person's courses), and a save changes one or two of them. A bucket that holds the very same
 // records in the same order gives the result it gave before, so a search after a save only works through
 // the buckets the save touched. Records are never changed in place (a save puts a new record in the list),
-// so the same record means the same fields. Results per object (a group's signature) are kept the same way.
+// so the same record means the same fields. Results per object (a group's signature) and per text (a clock
+// time) are kept the same way.
 const BucketMemo = (() => {
     // Results kept for each bucket key, the latest first: the page searches its own list and the working list.
     const KEPT_PER_KEY = 4;
@@ -50,6 +51,22 @@ const BucketMemo = (() => {
         };
     }
 
-    return Object.freeze({ create, perObject });
+    // compute(text) remembered per text: the few texts a campus's records repeat thousands of times (clock
+    // times, date ranges, day letters, rooms) are each read once. Results may be null; past `limit` texts the
+    // memo starts over, so a stream of different texts cannot grow it.
+    function perText(compute, limit = 5000) {
+        const known = new Map();
+        return (text) => {
+            let result = known.get(text);
+            if (result === undefined) {
+                result = compute(text);
+                if (known.size >= limit) known.clear();
+                known.set(text, result);
+            }
+            return result;
+        };
+    }
+
+    return Object.freeze({ create, perObject, perText });
 })();
 if (typeof module === 'object') module.exports = BucketMemo;

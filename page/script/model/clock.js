@@ -1,7 +1,8 @@
 // Clock times and weekdays: clock text to minutes and back, a record's minutes, and the one weekday table every day map comes from.
-/* global Texts */
+/* global BucketMemo, Texts */
 const Clock = (() => {
     const { textOf, pad2 } = typeof Texts === 'object' ? Texts : require('./text.js');
+    const { perText } = typeof BucketMemo === 'object' ? BucketMemo : require('./bucket-memo.js');
 
     // The five teaching days in week order: the letter a record's days use, the grid's column id, the
     // name shown, the iCalendar day code and the weekday number of Date.getUTCDay.
@@ -60,29 +61,15 @@ const Clock = (() => {
 
     // Minutes after midnight of a clock text, or null when it holds no clock time.
     function readableMinutes(text) {
-        if (typeof text === 'string') {
-            const known = minutesOfTexts.get(text);
-            if (known !== undefined) return known;
-        }
-        return holdsClockTime(text) ? minutesOfText(text) : null;
+        if (typeof text === 'string') return readableMinutesOfText(text);
+        return holdsClockTime(text) ? timeToMinutes(text) : null;
     }
 
-    // The clock texts of a campus's records are a few hundred: each is read once. Only texts that hold a
-    // time are kept, so an unreadable one still gets its console note each time.
-    const minutesOfTexts = new Map();
-    const MAX_TEXTS = 5000;
+    // The clock texts of a campus's records are a few hundred: each is read once.
+    const readableMinutesOfText = perText((text) => (holdsClockTime(text) ? timeToMinutes(text) : null));
 
-    function minutesOfText(text) {
-        if (typeof text !== 'string') return timeToMinutes(text);
-        let minutes = minutesOfTexts.get(text);
-        if (minutes === undefined) {
-            minutes = timeToMinutes(text);
-            if (!holdsClockTime(text)) return minutes;
-            if (minutesOfTexts.size >= MAX_TEXTS) minutesOfTexts.clear();
-            minutesOfTexts.set(text, minutes);
-        }
-        return minutes;
-    }
+    // A record's minutes: an unreadable text is read again each time, so it gets its console note each time.
+    const minutesOf = (text) => readableMinutes(text) ?? timeToMinutes(text);
 
     // Start and end minutes of a record, parsed once and kept with the time texts they came from, so
     // every grid, filter and conflict pass reads numbers; a record whose times change is parsed again.
@@ -95,8 +82,8 @@ const Clock = (() => {
         const parsed = {
             startText: time.start,
             endText: time.end,
-            start: minutesOfText(time.start),
-            end: minutesOfText(time.end),
+            start: minutesOf(time.start),
+            end: minutesOf(time.end),
         };
         parsedCourseTimes.set(course, parsed);
         return parsed;

@@ -1,7 +1,8 @@
 // Standard meeting patterns: the list a schedule starts with, the stored list read back, whether a record meets on a pattern, the off-pattern records of a list and the editor's warning.
-/* global Clock, Texts */
+/* global BucketMemo, Clock, Texts */
 const MeetingPatterns = (() => {
     const { textOf, compareCodeUnits } = typeof Texts === 'object' ? Texts : require('./text.js');
+    const { perText } = typeof BucketMemo === 'object' ? BucketMemo : require('./bucket-memo.js');
     const { DAY_LETTERS, readableMinutes, dayMask, clockText, spokenClockTime } = typeof Clock === 'object'
         ? Clock : require('./clock.js');
 
@@ -28,22 +29,11 @@ const MeetingPatterns = (() => {
 
     // What a days text says to the rule, read once per text (a campus's records share a few dozen): its
     // mask and whether it holds other letters; null for no letters.
-    const daysOfTexts = new Map();
-    const MAX_DAYS_TEXTS = 2000;
-
-    function daysOf(text) {
-        let days = daysOfTexts.get(text);
-        if (days === undefined) {
-            const letters = text.replace(/\s+/g, '');
-            days = letters === '' ? null : {
-                mask: dayMask(letters),
-                others: [...letters].some((letter) => !DAY_LETTERS.includes(letter)),
-            };
-            if (daysOfTexts.size >= MAX_DAYS_TEXTS) daysOfTexts.clear();
-            daysOfTexts.set(text, days);
-        }
-        return days;
-    }
+    const daysOf = perText((text) => {
+        const letters = text.replace(/\s+/g, '');
+        if (letters === '') return null;
+        return { mask: dayMask(letters), others: [...letters].some((letter) => !DAY_LETTERS.includes(letter)) };
+    });
 
     // Days, start and end as one number, a map key cheaper than a text: any clock text's minutes (at most
     // 99:99PM) fit in 13 bits each, the weekday mask in the bits above them.

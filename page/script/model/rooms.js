@@ -1,7 +1,8 @@
 // Rooms and placeholders: room keys, display names, courses per room, the rules for a course without a room, and placeholder instructor names.
-/* global Texts */
+/* global BucketMemo, Texts */
 const Rooms = (() => {
     const { textOf } = typeof Texts === 'object' ? Texts : require('./text.js');
+    const { perText } = typeof BucketMemo === 'object' ? BucketMemo : require('./bucket-memo.js');
 
     // What the scraper and the editor write where a listing gives no building or room.
     const NOT_SPECIFIED = 'Not specified';
@@ -44,28 +45,12 @@ const Rooms = (() => {
 
     // "Main Hall"/"B12" and "main  hall"/" b12" are one room.
     function normalizeRoomKey(building, room) {
-        const buildingText = textOf(building);
-        const roomText = textOf(room);
-        let key = roomKeys.get(buildingText)?.get(roomText);
-        if (key === undefined) {
-            key = `${keyPart(buildingText)}|${keyPart(roomText)}`;
-            if (keptKeys >= MAX_KEPT_KEYS) {
-                roomKeys.clear();
-                keptKeys = 0;
-            }
-            if (!roomKeys.has(buildingText)) roomKeys.set(buildingText, new Map());
-            roomKeys.get(buildingText).set(roomText, key);
-            keptKeys++;
-        }
-        return key;
+        return keyPart(textOf(building)) + '|' + keyPart(textOf(room));
     }
 
-    const keyPart = (text) => text.replace(/\s+/g, ' ').trim().toUpperCase();
-    // Every conflict search and room count asks for every course's key: a campus has a few hundred rooms,
-    // each worked out once (by building text, then room text).
-    const roomKeys = new Map();
-    const MAX_KEPT_KEYS = 20000;
-    let keptKeys = 0;
+    // Every conflict search and room count asks for every course's key: a campus's few hundred building and
+    // room texts are each worked out once.
+    const keyPart = perText((text) => text.replace(/\s+/g, ' ').trim().toUpperCase());
 
     // Building and room as stored, not normalised, joined by a space.
     function roomDisplayText(course) {

@@ -1,7 +1,8 @@
 // Term dates: a record's date range read from its dates text, whether two ranges share a day, the page's main range and the distinct ranges of a list.
-/* global Texts */
+/* global BucketMemo, Texts */
 const TermDates = (() => {
     const { textOf } = typeof Texts === 'object' ? Texts : require('./text.js');
+    const { perText } = typeof BucketMemo === 'object' ? BucketMemo : require('./bucket-memo.js');
 
     const DAY_MS = 24 * 60 * 60 * 1000;
     // "01/12/26 - 04/27/26", also with four-digit years and any spaces around the dash.
@@ -32,19 +33,10 @@ const TermDates = (() => {
     // A record's range, read once and kept with the text it came from; a record whose dates change is read again.
     const rangesOfRecords = new WeakMap();
     // A campus's records share a handful of date texts: each is read once (the ranges handed out are frozen).
-    const rangesOfTexts = new Map();
-    const MAX_TEXTS = 5000;
-
-    function rangeOfText(text) {
-        let range = rangesOfTexts.get(text);
-        if (range === undefined) {
-            range = readDateRange(text);
-            if (range !== null) Object.freeze(range);
-            if (rangesOfTexts.size >= MAX_TEXTS) rangesOfTexts.clear();
-            rangesOfTexts.set(text, range);
-        }
-        return range;
-    }
+    const rangeOfText = perText((text) => {
+        const range = readDateRange(text);
+        return range === null ? null : Object.freeze(range);
+    });
 
     function rangeOf(course) {
         const text = course.dates;

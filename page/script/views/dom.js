@@ -61,5 +61,14 @@ const Dom = (() => {
         return element;
     }
 
-    return Object.freeze({ buildElement, appendChildren, labelledLines, labelledLinesText, capitalize, button });
+    // Runs `listener` before the browser lays the page out for print, whether the print starts from the print
+    // dialog (beforeprint) or from the browser's own print path (the media query).
+    function beforePrint(listener) {
+        window.addEventListener('beforeprint', listener);
+        window.matchMedia('print').addEventListener('change', (event) => {
+            if (event.matches) listener();
+        });
+    }
+
+    return Object.freeze({ buildElement, appendChildren, labelledLines, labelledLinesText, capitalize, button, beforePrint });
 })();

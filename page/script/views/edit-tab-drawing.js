@@ -1,5 +1,5 @@
 // The edit tab's drawing from the working list: all of it when the tab is shown, or drawn ahead in idle moments once the page's first frame is up, so that the first showing only puts it in place.
-/* global Clock, CourseSetsView, EditConflicts, EditMode, Editor, IdleWork, InstructorClashes, LongList */
+/* global Clock, CourseSetsView, Dom, EditConflicts, EditMode, Editor, IdleWork, InstructorClashes, LongList */
 /* global MeetingPatternsView, PageState, RoomClashes, Tabs, TeachingLoadView, TermDates */
 const EditTabDrawing = (() => {
     const TAB = 'edit-schedule';
@@ -102,10 +102,7 @@ const EditTabDrawing = (() => {
         LongList.finishAll();
     }
 
-    window.addEventListener('beforeprint', drawPartsNow);
-    window.matchMedia('print').addEventListener('change', (event) => {
-        if (event.matches) drawPartsNow();
-    });
+    Dom.beforePrint(drawPartsNow);
 
     function discardAhead() {
         EditMode.discardCalendarAhead();

@@ -304,12 +304,8 @@ const LongList = (() => {
         if (shown) for (const stub of shown.stubs) unwritten.delete(stub);
     }
 
-    // A printout holds every card: built before the browser lays the page out for print, whether the
-    // print starts from the print dialog (beforeprint) or from the browser's own print path (the media query).
-    window.addEventListener('beforeprint', finishAll);
-    window.matchMedia('print').addEventListener('change', (event) => {
-        if (event.matches) finishAll();
-    });
+    // A printout holds every card.
+    Dom.beforePrint(finishAll);
 
     return Object.freeze({ render, nodeEntry, finish, finishAll, move, cancel });
 })();
